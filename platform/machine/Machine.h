@@ -1,0 +1,62 @@
+#pragma once
+// The simulated Windows machine: its root folder, drive map, platform kind and the
+// translation between Windows path strings and Linux paths. Only this module knows
+// how a Windows name maps onto the Linux file system.
+#include <QChar>
+#include <QString>
+
+namespace win::machine {
+
+// Root folder of the machine: $KV_MACHINE, else $XDG_DATA_HOME/kestrova, else
+// ~/.local/share/kestrova. Created on first use.
+QString root();
+// Tests give every case a root of its own. An empty path returns to the default rule.
+void setRoot(const QString& linuxPath);
+
+enum class DriveType : unsigned {
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
+};
+
+// C: is <root>/drive_c, Z: is /; <root>/drives.ini may add letters
+// ("[Drives]" section, D=/media/x,removable).
+DriveType driveType(QChar letter);
+QString driveRoot(QChar letter); // Linux folder of a drive; empty when there is none
+
+// <root>/machine.ini, [Platform] Family=95|NT, NewShell=1|0; default 95 with the new shell.
+struct PlatformKind {
+    bool nt = false;
+    bool newShell = true;
+};
+PlatformKind platformKind();
+
+// Windows path to Linux path. Relative paths are taken against the current directory of
+// the current drive. Each existing component is matched exactly, else the one entry that
+// matches without regard to case; components that do not exist keep their spelling.
+// A name "X.exe" that does not exist resolves to an executable "X" beside it.
+// Returns an empty text for a path on a drive that does not exist.
+QString toLinuxPath(const QString& windowsPath);
+// Linux path to its Windows name: under <root>/drive_c it is C:\..., else Z:\...
+// A folder keeps no trailing separator except a drive root ("C:\").
+QString toWindowsPath(const QString& linuxPath);
+
+// Current drive and directory (the process's own, as Windows keeps them).
+QChar currentDrive();
+QString currentDirectory(); // Windows path of the current directory of the current drive
+bool setCurrentDrive(QChar letter);
+bool setCurrentDirectory(const QString& windowsPath);
+
+// The program folder (App.Path): the Windows name of the running executable's folder,
+// without a trailing backslash unless it is a drive root. Tests point it elsewhere.
+QString programFolder();
+void setProgramFolder(const QString& linuxPath); // empty returns to the executable's folder
+
+// Where log-on start entries live: $XDG_CONFIG_HOME/autostart or ~/.config/autostart.
+QString autostartFolder();
+
+} // namespace win::machine

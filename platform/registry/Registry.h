@@ -1,0 +1,53 @@
+#pragma once
+// The registry: two hives kept as REGEDIT4 text files under the machine root
+// (user.reg = HKEY_CURRENT_USER, system.reg = HKEY_LOCAL_MACHINE). Every change locks the
+// hive, re-reads it, applies the change and replaces the file atomically, so several
+// programs can share it; reads always see the latest file.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace win {
+
+using HKEY = std::uint32_t;
+inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
+inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+
+inline constexpr long ERROR_SUCCESS = 0;
+inline constexpr long ERROR_FILE_NOT_FOUND = 2;
+inline constexpr long ERROR_ACCESS_DENIED = 5;
+inline constexpr long ERROR_INVALID_HANDLE = 6;
+inline constexpr long ERROR_INVALID_PARAMETER = 87;
+inline constexpr long ERROR_MORE_DATA = 234;
+inline constexpr long ERROR_BADDB = 1009;
+inline constexpr long ERROR_BADKEY = 1010;
+inline constexpr long ERROR_CANTOPEN = 1011;
+inline constexpr long ERROR_CANTWRITE = 1013;
+
+inline constexpr unsigned long REG_NONE = 0;
+inline constexpr unsigned long REG_SZ = 1;
+inline constexpr unsigned long REG_BINARY = 3;
+inline constexpr unsigned long REG_DWORD = 4;
+
+// Key paths use backslashes; names are case-insensitive and case-preserving.
+long RegOpenKeyA(HKEY key, const QString& subKey, HKEY* result);
+long RegCreateKeyA(HKEY key, const QString& subKey, HKEY* result);
+long RegCloseKey(HKEY key);
+// With data == nullptr only type and size are reported (the size query). Otherwise *size is
+// the buffer's size in bytes on entry; ERROR_MORE_DATA when the value is larger. A REG_SZ
+// value's bytes are its UTF-8 text followed by one NUL, so the size counts the NUL.
+long RegQueryValueExA(HKEY key, const QString& valueName, unsigned long* type, QByteArray* data,
+                      unsigned long* size);
+// Writes the first size bytes of data (REG_SZ: text bytes, a trailing NUL is dropped).
+long RegSetValueExA(HKEY key, const QString& valueName, unsigned long type,
+                    const QByteArray& data, unsigned long size);
+long RegDeleteValueA(HKEY key, const QString& valueName);
+// Deletes the key with its whole subtree (the Windows 95 rule).
+long RegDeleteKeyA(HKEY key, const QString& subKey);
+
+// REGEDIT /S: merges a .reg file (REGEDIT4 or "Windows Registry Editor Version 5.00")
+// into the hives. Returns false when the file cannot be read or parsed.
+bool importRegFile(const QString& linuxPath);
+
+} // namespace win

@@ -1,0 +1,73 @@
+#include "tests/support/TestMachine.h"
+
+#include "platform/machine/Machine.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+
+namespace kvtest {
+
+TestMachine::TestMachine() {
+    const QString r = m_dir.path();
+    win::machine::setRoot(r);
+    QDir().mkpath(programFolderLinux());
+    win::machine::setProgramFolder(programFolderLinux());
+    QDir().mkpath(r + QStringLiteral("/config"));
+    qputenv("XDG_CONFIG_HOME", (r + QStringLiteral("/config")).toUtf8());
+    vb::clearPendingError();
+    vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
+        boxes.push_back(call);
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        switch (call.buttons & 7) {
+        case vb::vbAbortRetryIgnore: return vb::vbAbort;
+        case vb::vbYesNoCancel:
+        case vb::vbYesNo: return vb::vbYes;
+        case vb::vbRetryCancel: return vb::vbRetry;
+        default: return vb::vbOK;
+        }
+    });
+    vb::setEndHook([this] { ++ends; });
+}
+
+TestMachine::~TestMachine() {
+    vb::setMsgBoxResponder({});
+    vb::setEndHook({});
+    vb::setClock({});
+    win::machine::setProgramFolder(QString());
+    win::machine::setRoot(QString());
+}
+
+QString TestMachine::root() const { return m_dir.path(); }
+
+QString TestMachine::programFolderLinux() const {
+    return m_dir.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
+}
+
+QString TestMachine::programFolder() const { return QStringLiteral("C:\\Program Files\\Kestrova"); }
+
+void TestMachine::installShippedFile(const QString& name) {
+    const QString from = QStringLiteral(KV_BIN_DIR "/") + name;
+    const QString to = programFolderLinux() + QLatin1Char('/') + name;
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        ADD_FAILURE() << "cannot install shipped file " << from.toStdString();
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+}
+
+void TestMachine::installShippedFiles() {
+    for (const char* name : {"qdb.dbf", "kvab.dbf", "qrm.dat"})
+        installShippedFile(QString::fromLatin1(name));
+    // The organizer only checks that the reminder is there.
+    QFile reminder(programFolderLinux() + QStringLiteral("/KVRemind"));
+    if (reminder.open(QIODevice::WriteOnly))
+        reminder.write("#!/bin/sh\n");
+    reminder.setPermissions(reminder.permissions() | QFileDevice::ExeOwner);
+}
+
+} // namespace kvtest
