@@ -3,6 +3,9 @@
 // translation between Windows path strings and Linux paths. Only this module knows
 // how a Windows name maps onto the Linux file system.
 #include <QChar>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace win::machine {
@@ -42,7 +45,8 @@ PlatformKind platformKind();
 // Returns an empty text for a path on a drive that does not exist.
 QString toLinuxPath(const QString& windowsPath);
 // Linux path to its Windows name: under <root>/drive_c it is C:\..., else Z:\...
-// A folder keeps no trailing separator except a drive root ("C:\").
+// A folder keeps no trailing separator except a drive root ("C:\"); a Linux program
+// "X" is "X.exe" (see windowsEntryName). An empty path has no Windows name.
 QString toWindowsPath(const QString& linuxPath);
 
 // Current drive and directory (the process's own, as Windows keeps them).
@@ -55,6 +59,23 @@ bool setCurrentDirectory(const QString& windowsPath);
 // without a trailing backslash unless it is a drive root. Tests point it elsewhere.
 QString programFolder();
 void setProgramFolder(const QString& linuxPath); // empty returns to the executable's folder
+
+// The naming rule between the two systems: Linux programs have no extension, Windows
+// programs end in ".exe". A regular executable file whose name has no dot is the program
+// "NAME.exe" to the Windows side; every other entry keeps its own name.
+bool isLinuxProgram(const QFileInfo& info);
+QString windowsEntryName(const QFileInfo& info);
+// A folder's entries as the Windows side sees them (sorted by name without regard to case). A
+// program "X" beside a real "X.exe" keeps its Linux name, so no two entries share a name.
+struct FolderEntry {
+    QString windowsName;
+    QFileInfo info;
+};
+QList<FolderEntry> listFolder(const QString& linuxFolder);
+
+// A small INI reader for the machine's own files: section and key names in lower case,
+// values trimmed; the first of repeated keys wins; a missing file reads as empty.
+QHash<QString, QHash<QString, QString>> readIniFile(const QString& linuxPath);
 
 // Where log-on start entries live: $XDG_CONFIG_HOME/autostart or ~/.config/autostart.
 QString autostartFolder();

@@ -3,9 +3,9 @@
 // (user.reg = HKEY_CURRENT_USER, system.reg = HKEY_LOCAL_MACHINE). Every change locks the
 // hive, re-reads it, applies the change and replaces the file atomically, so several
 // programs can share it; reads always see the latest file.
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 
 namespace win {
 
@@ -24,13 +24,16 @@ inline constexpr long ERROR_BADDB = 1009;
 inline constexpr long ERROR_BADKEY = 1010;
 inline constexpr long ERROR_CANTOPEN = 1011;
 inline constexpr long ERROR_CANTWRITE = 1013;
+inline constexpr long ERROR_KEY_DELETED = 1018; // the handle's key was deleted meanwhile
 
 inline constexpr unsigned long REG_NONE = 0;
 inline constexpr unsigned long REG_SZ = 1;
 inline constexpr unsigned long REG_BINARY = 3;
 inline constexpr unsigned long REG_DWORD = 4;
 
-// Key paths use backslashes; names are case-insensitive and case-preserving.
+// Key paths use backslashes; names are case-insensitive and case-preserving. Handles are
+// small numbers, each naming a hive and a key path. RegOpenKeyA fails with
+// ERROR_FILE_NOT_FOUND for a missing key; RegCreateKeyA makes the keys above it as well.
 long RegOpenKeyA(HKEY key, const QString& subKey, HKEY* result);
 long RegCreateKeyA(HKEY key, const QString& subKey, HKEY* result);
 long RegCloseKey(HKEY key);
@@ -39,9 +42,11 @@ long RegCloseKey(HKEY key);
 // value's bytes are its UTF-8 text followed by one NUL, so the size counts the NUL.
 long RegQueryValueExA(HKEY key, const QString& valueName, unsigned long* type, QByteArray* data,
                       unsigned long* size);
-// Writes the first size bytes of data (REG_SZ: text bytes, a trailing NUL is dropped).
-long RegSetValueExA(HKEY key, const QString& valueName, unsigned long type,
-                    const QByteArray& data, unsigned long size);
+// Writes the first size bytes of data. A REG_SZ is text: it ends at its first NUL, so a
+// trailing NUL is dropped. A REG_DWORD takes exactly 4 bytes, low byte first. Names with
+// line breaks cannot be stored (ERROR_INVALID_PARAMETER).
+long RegSetValueExA(HKEY key, const QString& valueName, unsigned long type, const QByteArray& data,
+                    unsigned long size);
 long RegDeleteValueA(HKEY key, const QString& valueName);
 // Deletes the key with its whole subtree (the Windows 95 rule).
 long RegDeleteKeyA(HKEY key, const QString& subKey);

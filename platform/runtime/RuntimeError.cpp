@@ -19,6 +19,7 @@ QString errorDescription(int number) {
     case 55: return QStringLiteral("File already open");
     case 58: return QStringLiteral("File already exists");
     case 61: return QStringLiteral("Disk full");
+    case 68: return QStringLiteral("Device unavailable");
     case 70: return QStringLiteral("Permission denied");
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");

@@ -30,6 +30,7 @@ enum ErrorNumber : int {
     errFileAlreadyOpen = 55,
     errFileExists = 58,
     errDiskFull = 61,
+    errDeviceUnavailable = 68,
     errPermissionDenied = 70,
     errPathFileAccess = 75,
     errPathNotFound = 76,

@@ -1,0 +1,311 @@
+// The language's file statements (Dir, FileCopy, Kill, Name, ...) on Windows path strings.
+#include "platform/kernel/Kernel.h"
+
+#include "platform/machine/Machine.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vb {
+
+namespace {
+
+namespace machine = win::machine;
+
+struct PathParts {
+    QString folder; // with its drive and trailing backslash; "" is the current directory
+    QString name;
+};
+
+PathParts split(const QString& windowsPath) {
+    QString path = windowsPath;
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    qsizetype cut = path.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0 && path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        cut = 1; // "C:*.txt" is on the current directory of C:
+    return {path.left(cut + 1), path.mid(cut + 1)};
+}
+
+QString lastComponent(const QString& windowsPath) {
+    return split(windowsPath).name;
+}
+
+// Wildcards as Windows matches names: * any run, ? any one character, no regard to case;
+// "*.*" is every name, with or without a dot.
+bool matches(const QString& pattern, const QString& name) {
+    if (pattern == QLatin1String("*.*"))
+        return true;
+    qsizetype p = 0, n = 0, star = -1, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern.at(p) == QLatin1Char('?') ||
+                                   pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            star = p++;
+            resume = n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+// The language's number for a failed file operation.
+int errorFor(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return errDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return errPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return errPathNotFound;
+    default:
+        return errPathFileAccess;
+    }
+}
+
+[[noreturn]] void raiseDeviceUnavailable() { vb::raise(vb::errDeviceUnavailable); }
+
+// The read-only attribute of a Windows file is the owner's missing write permission.
+bool readOnly(const QFileInfo& info) {
+    return !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+QString existingFolder(const QString& windowsFolder) {
+    const QString onLinux = machine::toLinuxPath(windowsFolder);
+    return !onLinux.isEmpty() && QFileInfo(onLinux).isDir() ? onLinux : QString();
+}
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+struct DirSearch {
+    bool started = false;
+    QStringList matches;
+    qsizetype next = 0;
+};
+
+DirSearch& search() {
+    static DirSearch s;
+    return s;
+}
+
+// Copies into a new file beside the destination; only a complete copy replaces it.
+void copyFile(const QString& from, const QString& to) {
+    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        raise(errno == ENOENT ? errFileNotFound : errorFor(errno));
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
+        raise(errorFor(errno));
+
+    const QFileInfo target(to);
+    QByteArray temp = native(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".copy-XXXXXX"));
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0)
+        raise(errorFor(errno));
+    bool done = false;
+    const auto cleanUp = qScopeGuard([&] {
+        if (!done)
+            ::unlink(temp.constData());
+    });
+
+    int failure = 0;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(out, buffer + written, size_t(n - written));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                failure = w < 0 ? errno : ENOSPC;
+                break;
+            }
+            written += w;
+        }
+        if (failure)
+            break;
+    }
+    // The copy keeps the source's permissions (a program stays executable) and its time.
+    if (!failure && ::fchmod(out, st.st_mode & 07777) != 0)
+        failure = errno;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!failure && ::futimens(out, times) != 0)
+        failure = errno;
+    if (!failure && ::fsync(out) != 0)
+        failure = errno;
+    if (::close(out) != 0 && !failure)
+        failure = errno;
+    if (!failure && ::rename(temp.constData(), native(to).constData()) != 0)
+        failure = errno;
+    if (failure)
+        raise(errorFor(failure));
+    done = true;
+}
+
+} // namespace
+
+QString Dir(const QString& pattern, int attributes) {
+    DirSearch& s = search();
+    s = DirSearch{};
+    s.started = true;
+    const PathParts parts = split(pattern);
+    const QString name = parts.name.isEmpty() ? QStringLiteral("*") : parts.name;
+    const QString folder = existingFolder(parts.folder);
+    if (folder.isEmpty())
+        return QString();
+    for (const machine::FolderEntry& e : machine::listFolder(folder)) {
+        const bool wantedKind =
+            e.info.isFile() || (e.info.isDir() && (attributes & vbDirectory) != 0);
+        if (wantedKind && matches(name, e.windowsName))
+            s.matches << e.windowsName;
+    }
+    return Dir();
+}
+
+QString Dir() {
+    DirSearch& s = search();
+    if (!s.started)
+        raise(errInvalidProcedureCall);
+    return s.next < s.matches.size() ? s.matches.at(s.next++) : QString();
+}
+
+QDateTime FileDateTime(const QString& path) {
+    const QString onLinux = machine::toLinuxPath(path);
+    const QFileInfo info(onLinux);
+    if (onLinux.isEmpty() || !info.exists())
+        raise(errFileNotFound);
+    return info.lastModified();
+}
+
+qint64 FileLen(const QString& path) {
+    const QString onLinux = machine::toLinuxPath(path);
+    const QFileInfo info(onLinux);
+    if (onLinux.isEmpty() || !info.isFile())
+        raise(errFileNotFound);
+    return info.size();
+}
+
+void FileCopy(const QString& source, const QString& destination) {
+    const QString from = machine::toLinuxPath(source);
+    if (from.isEmpty() || !QFileInfo(from).isFile())
+        raise(errFileNotFound);
+    const QString to = machine::toLinuxPath(destination);
+    if (to.isEmpty() || !QFileInfo(QFileInfo(to).absolutePath()).isDir())
+        raise(errPathNotFound);
+    const QFileInfo target(to);
+    if (target.isDir() || (target.exists() && readOnly(target)))
+        raise(errPathFileAccess);
+    copyFile(from, to);
+}
+
+void Kill(const QString& pattern) {
+    const PathParts parts = split(pattern);
+    const QString folder = existingFolder(parts.folder);
+    if (folder.isEmpty())
+        raise(errPathNotFound);
+    QList<QFileInfo> victims;
+    for (const machine::FolderEntry& e : machine::listFolder(folder)) {
+        if (e.info.isFile() && !parts.name.isEmpty() && matches(parts.name, e.windowsName))
+            victims << e.info;
+    }
+    if (victims.isEmpty())
+        raise(errFileNotFound);
+    for (const QFileInfo& info : victims) {
+        if (readOnly(info))
+            raise(errPathFileAccess);
+        if (::unlink(native(info.filePath()).constData()) != 0)
+            raise(errorFor(errno));
+    }
+}
+
+void Name(const QString& oldPath, const QString& newPath) {
+    const QString from = machine::toLinuxPath(oldPath);
+    const QFileInfo source(from);
+    if (from.isEmpty() || (!source.exists() && !source.isSymLink()))
+        raise(errFileNotFound);
+    QString to = machine::toLinuxPath(newPath);
+    if (to.isEmpty())
+        raise(errPathNotFound);
+    if (to == from) {
+        // Only the case of the name changes, which Windows allows.
+        const QString spelled = lastComponent(newPath);
+        if (spelled.isEmpty() || spelled == source.fileName())
+            return;
+        to = source.absolutePath() + QLatin1Char('/') + spelled;
+    } else {
+        const QFileInfo target(to);
+        if (target.exists() || target.isSymLink())
+            raise(errFileExists);
+        if (!QFileInfo(target.absolutePath()).isDir())
+            raise(errPathNotFound);
+    }
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        raise(errorFor(errno));
+}
+
+void MkDir(const QString& path) {
+    const QString onLinux = machine::toLinuxPath(path);
+    if (onLinux.isEmpty())
+        raise(errPathNotFound);
+    const QFileInfo info(onLinux);
+    if (info.exists() || info.isSymLink())
+        raise(errPathFileAccess);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        raise(errPathNotFound);
+    if (::mkdir(native(onLinux).constData(), 0777) != 0)
+        raise(errorFor(errno));
+}
+
+void RmDir(const QString& path) {
+    const QString onLinux = machine::toLinuxPath(path);
+    if (onLinux.isEmpty() || !QFileInfo(onLinux).isDir())
+        raise(errPathNotFound);
+    if (::rmdir(native(onLinux).constData()) != 0)
+        raise(errno == ENOENT ? errPathNotFound : errPathFileAccess);
+}
+
+void ChDrive(const QString& drive) {
+    if (drive.isEmpty())
+        return;
+    if (!machine::setCurrentDrive(drive.at(0)))
+        raiseDeviceUnavailable();
+}
+
+void ChDir(const QString& path) {
+    if (!machine::setCurrentDirectory(path))
+        raise(errPathNotFound);
+}
+
+QString CurDir() {
+    return machine::currentDirectory();
+}
+
+} // namespace vb

@@ -1,0 +1,321 @@
+#include "platform/registry/Registry.h"
+
+#include "platform/machine/Machine.h"
+#include "platform/registry/HiveFile.h"
+#include "platform/registry/RegText.h"
+#include "platform/registry/RunMirror.h"
+
+#include <memory>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace win {
+
+namespace {
+
+enum class HiveId { User, System };
+
+const QString userRoot = QStringLiteral("HKEY_CURRENT_USER");
+const QString systemRoot = QStringLiteral("HKEY_LOCAL_MACHINE");
+const QString classesRoot = QStringLiteral("HKEY_CLASSES_ROOT");
+const QString classesPath = QStringLiteral("SOFTWARE\\Classes"); // where HKCR lives in HKLM
+
+struct KeyRef {
+    HiveId hive = HiveId::User;
+    QString path;
+    bool root = false; // a root key always exists, even HKEY_CLASSES_ROOT before its first key
+};
+
+struct Registry {
+    QMutex mutex;
+    std::unique_ptr<HiveFile> user;
+    std::unique_ptr<HiveFile> system;
+    QHash<HKEY, KeyRef> handles;
+    HKEY next = 1;
+
+    // The hive files follow the machine root, which tests move.
+    HiveFile& file(HiveId id) {
+        auto& slot = id == HiveId::User ? user : system;
+        const QString path = machine::root() + (id == HiveId::User ? QStringLiteral("/user.reg")
+                                                                   : QStringLiteral("/system.reg"));
+        if (!slot || slot->path() != path)
+            slot = std::make_unique<HiveFile>(path, id == HiveId::User ? userRoot : systemRoot);
+        return *slot;
+    }
+
+    HKEY open(const KeyRef& ref) {
+        while (next == 0 || handles.contains(next) || (next & 0x80000000u))
+            next = next & 0x80000000u ? 1 : next + 1;
+        handles.insert(next, ref);
+        return next++;
+    }
+
+    bool base(HKEY key, KeyRef* ref) const {
+        switch (key) {
+        case HKEY_CURRENT_USER:
+            *ref = {HiveId::User, QString(), true};
+            return true;
+        case HKEY_LOCAL_MACHINE:
+            *ref = {HiveId::System, QString(), true};
+            return true;
+        case HKEY_CLASSES_ROOT:
+            *ref = {HiveId::System, classesPath, true};
+            return true;
+        default:
+            break;
+        }
+        const auto it = handles.find(key);
+        if (it == handles.end())
+            return false;
+        *ref = *it;
+        return true;
+    }
+
+    // Every change to HKEY_LOCAL_MACHINE keeps the log-on entries in line with its Run key.
+    long change(HiveId id, const std::function<long(regtext::Hive&, bool*)>& edit) {
+        QList<regtext::Value> before;
+        QList<regtext::Value> after;
+        bool written = false;
+        const long result = file(id).modify([&](regtext::Hive& hive, bool* write) {
+            if (id == HiveId::System) {
+                if (const regtext::Key* run = hive.find(runmirror::runKeyPath()))
+                    before = run->values;
+            }
+            const long r = edit(hive, write);
+            written = r == ERROR_SUCCESS && *write;
+            if (written && id == HiveId::System) {
+                if (const regtext::Key* run = hive.find(runmirror::runKeyPath()))
+                    after = run->values;
+            }
+            return r;
+        });
+        if (result == ERROR_SUCCESS && written && (!before.isEmpty() || !after.isEmpty()))
+            runmirror::sync(before, after);
+        return result;
+    }
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+QString join(const QString& path, const QString& subKey) {
+    const QString sub = regtext::normalizePath(subKey);
+    if (path.isEmpty())
+        return sub;
+    return sub.isEmpty() ? path : path + QLatin1Char('\\') + sub;
+}
+
+bool validSubKey(const QString& subKey) {
+    const QStringList parts = subKey.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    return std::all_of(parts.begin(), parts.end(), regtext::isValidKeyName);
+}
+
+} // namespace
+
+long RegOpenKeyA(HKEY key, const QString& subKey, HKEY* result) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    if (regtext::normalizePath(subKey).isEmpty() && (key & 0x80000000u)) {
+        *result = key; // a root key opened by itself is the root key
+        return ERROR_SUCCESS;
+    }
+    ref.path = join(ref.path, subKey);
+    ref.root = false;
+    if (!r.file(ref.hive).current().find(ref.path))
+        return ERROR_FILE_NOT_FOUND;
+    *result = r.open(ref);
+    return ERROR_SUCCESS;
+}
+
+long RegCreateKeyA(HKEY key, const QString& subKey, HKEY* result) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    if (!validSubKey(subKey))
+        return ERROR_INVALID_PARAMETER;
+    const KeyRef parent = ref;
+    ref.path = join(ref.path, subKey);
+    ref.root = false;
+    if (!r.file(ref.hive).current().find(ref.path)) {
+        const long rc = r.change(ref.hive, [&](regtext::Hive& hive, bool* write) {
+            if (!parent.root && !hive.find(parent.path))
+                return ERROR_KEY_DELETED;
+            if (!hive.find(ref.path)) {
+                hive.create(ref.path);
+                *write = true;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS)
+            return rc;
+    }
+    *result = r.open(ref);
+    return ERROR_SUCCESS;
+}
+
+long RegCloseKey(HKEY key) {
+    if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT)
+        return ERROR_SUCCESS;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.handles.remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+long RegQueryValueExA(HKEY key, const QString& valueName, unsigned long* type, QByteArray* data,
+                      unsigned long* size) {
+    if (data && !size)
+        return ERROR_INVALID_PARAMETER;
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    const regtext::Hive& hive = r.file(ref.hive).current();
+    if (!hive.find(ref.path))
+        return ref.root ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    const regtext::Value* v = hive.value(ref.path, valueName);
+    if (!v)
+        return ERROR_FILE_NOT_FOUND;
+    QByteArray bytes = v->data;
+    if (v->type == REG_SZ)
+        bytes.append('\0');
+    if (type)
+        *type = v->type;
+    if (!data) {
+        if (size)
+            *size = static_cast<unsigned long>(bytes.size());
+        return ERROR_SUCCESS;
+    }
+    const unsigned long needed = static_cast<unsigned long>(bytes.size());
+    if (*size < needed) {
+        *size = needed;
+        return ERROR_MORE_DATA;
+    }
+    // The caller's buffer is *size bytes long; what follows the value stays as it was.
+    if (data->size() < qsizetype(*size))
+        data->resize(qsizetype(*size), '\0');
+    std::copy(bytes.begin(), bytes.end(), data->begin());
+    *size = needed;
+    return ERROR_SUCCESS;
+}
+
+long RegSetValueExA(HKEY key, const QString& valueName, unsigned long type, const QByteArray& data,
+                    unsigned long size) {
+    if (size > static_cast<unsigned long>(data.size()) || !regtext::isValidValueName(valueName))
+        return ERROR_INVALID_PARAMETER;
+    if (type == REG_DWORD && size != 4)
+        return ERROR_INVALID_PARAMETER;
+    regtext::Value value{valueName, type, data.left(qsizetype(size))};
+    if (type == REG_SZ) {
+        const qsizetype nul = value.data.indexOf('\0');
+        if (nul >= 0)
+            value.data.truncate(nul);
+    }
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    return r.change(ref.hive, [&](regtext::Hive& hive, bool* write) {
+        if (!ref.root && !hive.find(ref.path))
+            return ERROR_KEY_DELETED;
+        const regtext::Value* old = hive.value(ref.path, valueName);
+        if (old && old->type == value.type && old->data == value.data)
+            return ERROR_SUCCESS;
+        hive.setValue(ref.path, value);
+        *write = true;
+        return ERROR_SUCCESS;
+    });
+}
+
+long RegDeleteValueA(HKEY key, const QString& valueName) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    return r.change(ref.hive, [&](regtext::Hive& hive, bool* write) {
+        if (!hive.find(ref.path))
+            return ref.root ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        if (!hive.removeValue(ref.path, valueName))
+            return ERROR_FILE_NOT_FOUND;
+        *write = true;
+        return ERROR_SUCCESS;
+    });
+}
+
+long RegDeleteKeyA(HKEY key, const QString& subKey) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    KeyRef ref;
+    if (!r.base(key, &ref))
+        return ERROR_INVALID_HANDLE;
+    if (ref.root && regtext::normalizePath(subKey).isEmpty())
+        return ERROR_ACCESS_DENIED; // a root key itself is never deleted
+    ref.path = join(ref.path, subKey);
+    return r.change(ref.hive, [&](regtext::Hive& hive, bool* write) {
+        if (!hive.remove(ref.path))
+            return ERROR_FILE_NOT_FOUND;
+        *write = true;
+        return ERROR_SUCCESS;
+    });
+}
+
+bool importRegFile(const QString& linuxPath) {
+    QFile file(linuxPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Registry: cannot read %s", qPrintable(linuxPath));
+        return false;
+    }
+    regtext::Document document;
+    QString error;
+    if (!regtext::parse(file.readAll(), &document, &error)) {
+        qWarning("Registry: %s is not a registry file (%s)", qPrintable(linuxPath),
+                 qPrintable(error));
+        return false;
+    }
+    // HKEY_CLASSES_ROOT is a view of HKEY_LOCAL_MACHINE\SOFTWARE\Classes; other roots do
+    // not exist on this machine, and then nothing of the file is merged.
+    bool user = false;
+    bool system = false;
+    for (regtext::Section& section : document.sections) {
+        if (section.root == classesRoot) {
+            section.root = systemRoot;
+            section.path = join(classesPath, section.path);
+        } else if (section.root != userRoot && section.root != systemRoot) {
+            qWarning("Registry: %s names the key %s, which this machine does not have",
+                     qPrintable(linuxPath), qPrintable(section.root));
+            return false;
+        }
+        (section.root == userRoot ? user : system) = true;
+    }
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    auto merge = [&](HiveId id, const QString& root) {
+        return r.change(id, [&](regtext::Hive& hive, bool* write) {
+            regtext::apply(document, root, &hive);
+            *write = true;
+            return ERROR_SUCCESS;
+        });
+    };
+    if (user && merge(HiveId::User, userRoot) != ERROR_SUCCESS)
+        return false;
+    if (system && merge(HiveId::System, systemRoot) != ERROR_SUCCESS)
+        return false;
+    return true;
+}
+
+} // namespace win

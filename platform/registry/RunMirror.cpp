@@ -1,0 +1,181 @@
+#include "platform/registry/RunMirror.h"
+
+#include "platform/machine/Machine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace win::runmirror {
+
+namespace {
+
+const QByteArray marker = QByteArrayLiteral("X-Kestrova-Run=");
+
+// Quoting of the Exec key: reserved characters put an argument in double quotes, where
+// " ` $ \ take a backslash; the file's own escape rule then doubles every backslash.
+QString execArgument(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString out = argument;
+    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (argument.isEmpty() || std::any_of(argument.begin(), argument.end(),
+                                          [](QChar c) { return reserved.contains(c); })) {
+        QString q = QStringLiteral("\"");
+        for (const QChar c : out) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+                c == QLatin1Char('\\'))
+                q += QLatin1Char('\\');
+            q += c;
+        }
+        out = q + QLatin1Char('"');
+    }
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return out;
+}
+
+bool isOurs(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    while (!f.atEnd()) {
+        if (f.readLine().startsWith(marker))
+            return true;
+    }
+    return false;
+}
+
+bool wanted(const regtext::Value& v) {
+    return v.type == regtext::typeSz && !QString::fromUtf8(v.data).trimmed().isEmpty();
+}
+
+void removeEntry(const QString& name) {
+    const QString path = entryPath(name);
+    if (QFileInfo::exists(path) && isOurs(path) && !QFile::remove(path))
+        qWarning("Registry: cannot remove the log-on entry %s", qPrintable(path));
+}
+
+void writeEntry(const regtext::Value& v) {
+    const QString path = entryPath(v.name);
+    const QString exec = execLine(QString::fromUtf8(v.data));
+    if (exec.isEmpty()) {
+        qWarning("Registry: the log-on program \"%s\" is on no drive", v.data.constData());
+        removeEntry(v.name);
+        return;
+    }
+    if (QFileInfo::exists(path) && !isOurs(path)) {
+        qWarning("Registry: %s belongs to another program and is left as it is", qPrintable(path));
+        return;
+    }
+    QString name = v.name;
+    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QByteArray text = QStringLiteral("[Desktop Entry]\n"
+                                           "Type=Application\n"
+                                           "Name=%1\n"
+                                           "Exec=%2\n"
+                                           "X-GNOME-Autostart-enabled=true\n")
+                                .arg(name, exec)
+                                .toUtf8() +
+                            marker + name.toUtf8() + '\n';
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        qWarning("Registry: cannot write the log-on entry %s", qPrintable(path));
+}
+
+// Arguments as Windows splits a command line: blanks separate, double quotes group.
+QStringList splitArguments(const QString& text) {
+    QStringList arguments;
+    QString current;
+    bool quoted = false, started = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            started = true;
+        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (started)
+                arguments << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        arguments << current;
+    return arguments;
+}
+
+// The program part of a command line: a quoted path, else (as Windows does for an
+// unquoted path with blanks) the shortest run of words that names an existing file.
+void splitCommand(const QString& command, QString* program, QStringList* arguments) {
+    const QString text = command.trimmed();
+    if (text.startsWith(QLatin1Char('"'))) {
+        const qsizetype end = text.indexOf(QLatin1Char('"'), 1);
+        *program = end < 0 ? text.mid(1) : text.mid(1, end - 1);
+        *arguments = end < 0 ? QStringList() : splitArguments(text.mid(end + 1));
+        return;
+    }
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype n = 1; n <= words.size(); ++n) {
+        const QString candidate = words.mid(0, n).join(QLatin1Char(' '));
+        if (QFileInfo(machine::toLinuxPath(candidate)).isFile()) {
+            *program = candidate;
+            *arguments = splitArguments(words.mid(n).join(QLatin1Char(' ')));
+            return;
+        }
+    }
+    *program = words.value(0);
+    *arguments = splitArguments(words.mid(1).join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+QString runKeyPath() {
+    return QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+}
+
+QString entryPath(const QString& valueName) {
+    QString file = valueName;
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return machine::autostartFolder() + QLatin1Char('/') + file + QStringLiteral(".desktop");
+}
+
+QString execLine(const QString& command) {
+    QString program;
+    QStringList arguments;
+    splitCommand(command, &program, &arguments);
+    if (program.isEmpty())
+        return QString();
+    const QString onLinux = machine::toLinuxPath(program);
+    if (onLinux.isEmpty())
+        return QString();
+    QStringList parts{execArgument(onLinux)};
+    for (const QString& a : arguments)
+        parts << execArgument(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+void sync(const QList<regtext::Value>& before, const QList<regtext::Value>& after) {
+    for (const regtext::Value& old : before) {
+        const bool kept = std::any_of(after.begin(), after.end(), [&](const regtext::Value& v) {
+            return v.name.compare(old.name, Qt::CaseInsensitive) == 0 && wanted(v);
+        });
+        if (!kept && !old.name.isEmpty())
+            removeEntry(old.name);
+    }
+    for (const regtext::Value& v : after) {
+        if (v.name.isEmpty())
+            continue; // the key's default value names no program
+        if (wanted(v))
+            writeEntry(v);
+        else
+            removeEntry(v.name);
+    }
+}
+
+} // namespace win::runmirror

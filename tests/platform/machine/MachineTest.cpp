@@ -1,0 +1,238 @@
+#include "platform/machine/Machine.h"
+#include "tests/support/TestMachine.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace m = win::machine;
+using kvtest::MachineTest;
+
+namespace {
+
+QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+void writeFile(const QString& path, const QByteArray& data = "x",
+               QFileDevice::Permissions extra = {}) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(data);
+    f.close();
+    if (extra)
+        f.setPermissions(f.permissions() | extra);
+}
+
+class MachinePaths : public kvtest::MachineTest {
+protected:
+    void SetUp() override {
+        c = machine.root() + q("/drive_c");
+        writeFile(c + q("/Program Files/Kestrova/qdb.dbf"));
+        writeFile(c + q("/Program Files/Kestrova/KVRemind"), "#!/bin/sh\n", QFileDevice::ExeOwner);
+        writeFile(c + q("/Program Files/Kestrova/notes"));
+        writeFile(c + q("/Both/Data"));
+        writeFile(c + q("/Both/data"));
+        writeFile(c + q("/Both/Setup.exe"));
+        writeFile(c + q("/Both/Setup"), "#!/bin/sh\n", QFileDevice::ExeOwner);
+    }
+    QString c;
+};
+
+TEST_F(MachinePaths, WindowsNamesReachLinuxEntries) {
+    struct Case {
+        const char* windows;
+        const char* onLinux; // relative to drive_c unless it starts with '/'
+    } cases[] = {
+        {"C:\\", ""},
+        {"c:", ""},
+        {"C:\\Program Files\\Kestrova\\", "/Program Files/Kestrova"},
+        {"c:/PROGRAM FILES/kestrova/QDB.DBF", "/Program Files/Kestrova/qdb.dbf"},
+        {"C:\\Program Files\\Kestrova\\..\\.\\Kestrova\\qdb.dbf",
+         "/Program Files/Kestrova/qdb.dbf"},
+        {"C:\\..\\..\\Program Files", "/Program Files"},
+        {"C:\\program files\\New Folder\\Sub\\File.TXT", "/Program Files/New Folder/Sub/File.TXT"},
+        // The .exe rule: a missing program name reaches the Linux program, nothing else.
+        {"C:\\Program Files\\Kestrova\\kvremind.EXE", "/Program Files/Kestrova/KVRemind"},
+        {"C:\\Program Files\\Kestrova\\notes.exe", "/Program Files/Kestrova/notes.exe"},
+        {"C:\\Both\\setup.exe", "/Both/Setup.exe"},
+        // An exact match wins; two entries that differ only by case leave the name as written.
+        {"C:\\Both\\data", "/Both/data"},
+        {"C:\\Both\\DATA", "/Both/DATA"},
+        {"\\Program Files", "/Program Files"},
+    };
+    for (const Case& k : cases) {
+        const QString expected = c + q(k.onLinux);
+        EXPECT_EQ(m::toLinuxPath(q(k.windows)), expected) << k.windows;
+    }
+    EXPECT_EQ(m::toLinuxPath(q("Z:\\")), q("/"));
+    EXPECT_EQ(m::toLinuxPath(q("z:\\usr\\BIN")),
+              QFileInfo::exists(q("/usr/bin")) ? q("/usr/bin") : q("/usr/BIN"));
+    EXPECT_EQ(m::toLinuxPath(q("Q:\\x.txt")), QString());
+    EXPECT_EQ(m::toLinuxPath(q("\\\\server\\share\\x")), QString());
+}
+
+TEST_F(MachinePaths, LinuxPathsHaveWindowsNames) {
+    struct Case {
+        QString onLinux;
+        const char* windows;
+    } cases[] = {
+        {c, "C:\\"},
+        {c + q("/"), "C:\\"},
+        {c + q("/Program Files/Kestrova/"), "C:\\Program Files\\Kestrova"},
+        {c + q("/Program Files/Kestrova/qdb.dbf"), "C:\\Program Files\\Kestrova\\qdb.dbf"},
+        {c + q("/Program Files/Kestrova/KVRemind"), "C:\\Program Files\\Kestrova\\KVRemind.exe"},
+        {c + q("/Program Files/Kestrova/notes"), "C:\\Program Files\\Kestrova\\notes"},
+        {c + q("/Both/Setup"), "C:\\Both\\Setup"},
+        {q("/"), "Z:\\"},
+        {q("/home/u/x.txt"), "Z:\\home\\u\\x.txt"},
+        {machine.root() + q("/drive_cx"), ""},
+    };
+    for (const Case& k : cases) {
+        QString expected = q(k.windows);
+        if (expected.isEmpty())
+            expected = q("Z:") + QString(k.onLinux).replace('/', '\\');
+        EXPECT_EQ(m::toWindowsPath(k.onLinux), expected) << k.onLinux.toStdString();
+        EXPECT_EQ(m::toLinuxPath(m::toWindowsPath(k.onLinux)), QDir::cleanPath(k.onLinux))
+            << k.onLinux.toStdString();
+    }
+}
+
+TEST_F(MachinePaths, FolderListingUsesWindowsProgramNames) {
+    QStringList names;
+    for (const auto& e : m::listFolder(c + q("/Program Files/Kestrova")))
+        names << e.windowsName;
+    EXPECT_EQ(names, (QStringList{q("KVRemind.exe"), q("notes"), q("qdb.dbf")}));
+    names.clear();
+    for (const auto& e : m::listFolder(c + q("/Both")))
+        names << e.windowsName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{q("Data"), q("Setup"), q("Setup.exe"), q("data")}));
+}
+
+TEST_F(MachinePaths, RelativePathsFollowTheCurrentDirectoryOfEachDrive) {
+    EXPECT_EQ(m::currentDrive(), QChar('C'));
+    EXPECT_EQ(m::currentDirectory(), q("C:\\"));
+    EXPECT_EQ(m::toLinuxPath(q("qdb.dbf")), c + q("/qdb.dbf"));
+
+    ASSERT_TRUE(m::setCurrentDirectory(q("c:\\program files\\KESTROVA\\")));
+    EXPECT_EQ(m::currentDirectory(), q("C:\\Program Files\\Kestrova"));
+    EXPECT_EQ(m::toLinuxPath(q("QDB.dbf")), c + q("/Program Files/Kestrova/qdb.dbf"));
+    EXPECT_EQ(m::toLinuxPath(q("..\\Kestrova\\qdb.dbf")), c + q("/Program Files/Kestrova/qdb.dbf"));
+    EXPECT_EQ(m::toLinuxPath(q("C:qdb.dbf")), c + q("/Program Files/Kestrova/qdb.dbf"));
+    EXPECT_EQ(m::toLinuxPath(q("\\Both")), c + q("/Both"));
+
+    EXPECT_FALSE(m::setCurrentDirectory(q("C:\\Nowhere")));
+    EXPECT_FALSE(m::setCurrentDirectory(q("C:\\Program Files\\Kestrova\\qdb.dbf")));
+    EXPECT_FALSE(m::setCurrentDrive(QChar('Q')));
+    EXPECT_EQ(m::currentDirectory(), q("C:\\Program Files\\Kestrova"));
+
+    // Changing the directory of another drive does not change the current drive.
+    ASSERT_TRUE(m::setCurrentDirectory(q("Z:\\usr")));
+    EXPECT_EQ(m::currentDrive(), QChar('C'));
+    EXPECT_EQ(m::toLinuxPath(q("Z:lib")), q("/usr/lib"));
+    ASSERT_TRUE(m::setCurrentDrive(QChar('z')));
+    EXPECT_EQ(m::currentDirectory(), q("Z:\\usr"));
+    ASSERT_TRUE(m::setCurrentDrive(QChar('C')));
+    EXPECT_EQ(m::currentDirectory(), q("C:\\Program Files\\Kestrova"));
+}
+
+TEST_F(MachineTest, DrivesIniAddsLetters) {
+    QTemporaryDir media;
+    writeFile(media.path() + q("/Docs/a.txt"));
+    writeFile(machine.root() + q("/drives.ini"),
+              (q("; test drives\n[Drives]\nD=") + media.path() +
+               q(",removable\nE = /mnt/cd , CDROM\nF=/srv/share,remote\nG=/tmp\n"
+                 "C=/elsewhere\nbad=/x\n"))
+                  .toUtf8());
+    struct Case {
+        char letter;
+        m::DriveType type;
+        QString root;
+    } cases[] = {
+        {'C', m::DriveType::Fixed, machine.root() + q("/drive_c")},
+        {'Z', m::DriveType::Fixed, q("/")},
+        {'d', m::DriveType::Removable, media.path()},
+        {'E', m::DriveType::CdRom, q("/mnt/cd")},
+        {'F', m::DriveType::Remote, q("/srv/share")},
+        {'G', m::DriveType::Fixed, q("/tmp")},
+        {'H', m::DriveType::NoRootDir, QString()},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(m::driveType(QChar(k.letter)), k.type) << k.letter;
+        EXPECT_EQ(m::driveRoot(QChar(k.letter)), k.root) << k.letter;
+    }
+    EXPECT_EQ(m::toLinuxPath(q("d:\\DOCS\\A.TXT")), media.path() + q("/Docs/a.txt"));
+    EXPECT_EQ(m::toWindowsPath(media.path() + q("/Docs/a.txt")), q("D:\\Docs\\a.txt"));
+    EXPECT_TRUE(m::setCurrentDrive(QChar('D')));
+}
+
+TEST_F(MachineTest, PlatformKindComesFromMachineIni) {
+    struct Case {
+        const char* ini;
+        bool nt;
+        bool newShell;
+    } cases[] = {
+        {nullptr, false, true},
+        {"[Platform]\nFamily=95\nNewShell=1\n", false, true},
+        {"[Platform]\nFamily=NT\n", true, true},
+        {"[platform]\nfamily=nt\nnewshell=0\n", true, false},
+        {"[Platform]\nFamily=95\nNewShell=0\n", false, false},
+        {"[Other]\nFamily=NT\n", false, true},
+    };
+    const QString ini = machine.root() + q("/machine.ini");
+    for (const Case& k : cases) {
+        QFile::remove(ini);
+        if (k.ini)
+            writeFile(ini, k.ini);
+        const m::PlatformKind kind = m::platformKind();
+        EXPECT_EQ(kind.nt, k.nt) << (k.ini ? k.ini : "(none)");
+        EXPECT_EQ(kind.newShell, k.newShell) << (k.ini ? k.ini : "(none)");
+    }
+}
+
+TEST_F(MachineTest, ProgramFolderIsTheWindowsNameOfTheExecutablesFolder) {
+    EXPECT_EQ(m::programFolder(), machine.programFolder());
+    m::setProgramFolder(QString());
+    EXPECT_EQ(m::toLinuxPath(m::programFolder()),
+              QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    EXPECT_FALSE(m::programFolder().endsWith('\\'));
+    m::setProgramFolder(machine.root() + q("/drive_c"));
+    EXPECT_EQ(m::programFolder(), q("C:\\"));
+}
+
+TEST(MachineRoot, FollowsTheEnvironmentUnlessSet) {
+    QTemporaryDir dir;
+    const QByteArray oldMachine = qgetenv("KV_MACHINE");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m::setRoot(QString());
+
+    qputenv("KV_MACHINE", (dir.path() + q("/m")).toUtf8());
+    qputenv("XDG_DATA_HOME", (dir.path() + q("/data")).toUtf8());
+    EXPECT_EQ(m::root(), dir.path() + q("/m"));
+    EXPECT_TRUE(QFileInfo(dir.path() + q("/m/drive_c")).isDir());
+    qunsetenv("KV_MACHINE");
+    EXPECT_EQ(m::root(), dir.path() + q("/data/kestrova"));
+    m::setRoot(dir.path() + q("/own/"));
+    EXPECT_EQ(m::root(), dir.path() + q("/own"));
+
+    qputenv("XDG_CONFIG_HOME", (dir.path() + q("/cfg")).toUtf8());
+    EXPECT_EQ(m::autostartFolder(), dir.path() + q("/cfg/autostart"));
+
+    m::setRoot(QString());
+    auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("KV_MACHINE", oldMachine);
+    restore("XDG_DATA_HOME", oldData);
+    restore("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace
