@@ -1,8 +1,8 @@
 #pragma once
 // The one message-box function of the programs, with the designed arguments and answer
 // codes, and the seam through which tests record and answer every box.
-#include <QString>
 #include <functional>
+#include <QString>
 
 namespace vb {
 
@@ -29,13 +29,15 @@ inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
 struct MsgBoxCall {
-    QString prompt; // line breaks as the caller wrote them (CR, CR LF)
+    QString prompt;         // line breaks as the caller wrote them (CR, CR LF)
     int buttons = vbOKOnly; // buttons + icon + default-button flags
     QString title;
 };
 
-// Shows a modal box and returns the code of the button pressed. Closing the box without a
-// button gives Cancel where there is one, else the only or first button.
+// Shows a modal box and returns the code of the button pressed. Line breaks may be CR, CR LF
+// or LF. An empty title shows the program's name. Esc or the close box answer Cancel where
+// there is one and OK on a box with OK alone; a Yes/No or Abort/Retry/Ignore box cannot be
+// closed without choosing a button.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
 // Tests: every box goes to the responder instead of the screen; it returns the answer.

@@ -1,7 +1,11 @@
 #pragma once
 // The machine-wide list of top-level windows behind GetDesktopWindow/GetWindow: each
-// process publishes its windows (handle, class, caption) in a file under the machine root;
-// windows of processes that have ended are never seen.
+// process publishes its windows in <root>/windows/<pid>-<start time>.lst, a JSON object
+// {"windows": [{"hwnd", "class", "caption"}, ...]} replaced whole at every change. Windows
+// of processes that have ended (or whose pid now belongs to another process) are never seen,
+// and their files are removed by the next reader. A handle is the process id times 1024 plus
+// a number of the process's own (at most 1023 windows at once), so handles of live
+// processes never collide; the desktop's handle belongs to no process.
 #include <QString>
 
 namespace win {
@@ -14,12 +18,15 @@ HWND GetDesktopWindow();
 // GW_CHILD of the desktop: the first top-level window; GW_HWNDNEXT: the next sibling; 0 at
 // the end. Top-level windows have no children in the list.
 HWND GetWindow(HWND hwnd, unsigned command);
-// As the Win32 calls: copy at most size - 1 characters, return the number copied (0 for an
-// unknown handle, whose text is empty).
+// As the Win32 calls: copy at most size - 1 characters (characters, not bytes or UTF-16
+// units) and return the number copied (0 for an unknown handle, whose text is empty). A
+// buffer no longer than the text copied receives just that text; a longer one (made
+// beforehand, as a fixed buffer is) gets the text, a NUL and the rest of its own characters,
+// for the caller to cut at the NUL.
 int GetWindowTextA(HWND hwnd, QString* buffer, int size);
 int GetClassNameA(HWND hwnd, QString* buffer, int size);
 
-// Used by forms::Form.
+// Used by forms::Form. registerWindow returns 0 when the process has 1023 windows.
 HWND registerWindow(const QString& windowClass, const QString& caption);
 void updateWindowCaption(HWND hwnd, const QString& caption);
 void unregisterWindow(HWND hwnd);

@@ -1,0 +1,196 @@
+#include "platform/forms/ComboBox.h"
+
+#include "platform/forms/ListOrder.h"
+
+#include <QLineEdit>
+#include <QStylePainter>
+
+namespace forms {
+
+ComboBox::ComboBox(QWidget* parent, int left, int top, int width, int height, int style,
+                   bool sorted)
+    : Control(parent, left, top, width, height), m_style(style), m_sorted(sorted) {
+    setMaxVisibleItems(8);
+    if (m_style == vbComboDropdown) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        // Qt chooses the entry that a typed text names when typing ends, and reports it as a
+        // pick; here only a pick from the list is one.
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { changed(); });
+        events().watch(lineEdit(), ControlEvents::Mouse);
+    }
+    events().watch(this);
+    connect(this, &QComboBox::activated, this, [this] {
+        m_ownText.reset();
+        m_lastText = Text();
+        update();
+        if (onClick)
+            onClick();
+    });
+}
+
+void ComboBox::checkIndex(int index, int error) const {
+    if (index < 0 || index >= count())
+        vb::raise(error);
+}
+
+int ComboBox::findEntry(const QString& text, Qt::CaseSensitivity cs) const {
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).compare(text, cs) == 0)
+            return i;
+    return -1;
+}
+
+// Changes the chosen entry without the Qt side effects the list controls do not have:
+// the text of a drop-down combo stays what it was unless `index` says otherwise.
+void ComboBox::chooseQuietly(int index) {
+    const QString text = m_style == vbComboDropdown ? lineEdit()->text() : QString();
+    m_byCode = true;
+    setCurrentIndex(index);
+    if (m_style == vbComboDropdown && index < 0)
+        lineEdit()->setText(text);
+    m_byCode = false;
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+    if (index < -1 || index > count())
+        vb::raise(vb::errInvalidProcedureCall);
+    if (index == -1)
+        index = m_sorted ? sortedPosition(count(), text, [this](int i) { return itemText(i); })
+                         : count();
+    const int chosen = currentIndex();
+    const QString editText = m_style == vbComboDropdown ? lineEdit()->text() : QString();
+    m_byCode = true;
+    insertItem(index, text);
+    // Qt chooses the first entry of an empty list; the list controls choose none.
+    if (chosen < 0 && currentIndex() >= 0) {
+        setCurrentIndex(-1);
+        if (m_style == vbComboDropdown)
+            lineEdit()->setText(editText);
+    }
+    m_byCode = false;
+    m_newIndex = index;
+}
+
+void ComboBox::RemoveItem(int index) {
+    checkIndex(index, vb::errInvalidProcedureCall);
+    const bool wasChosen = currentIndex() == index;
+    const QString editText = m_style == vbComboDropdown ? lineEdit()->text() : QString();
+    m_byCode = true;
+    removeItem(index);
+    if (wasChosen) {
+        setCurrentIndex(-1);
+        if (m_style == vbComboDropdown)
+            lineEdit()->setText(editText);
+    }
+    m_byCode = false;
+    m_newIndex = -1;
+}
+
+void ComboBox::Clear() {
+    m_byCode = true;
+    clear();
+    if (m_style == vbComboDropdown)
+        lineEdit()->clear();
+    m_byCode = false;
+    m_ownText.reset();
+    m_newIndex = -1;
+    changed();
+}
+
+QString ComboBox::List(int index) const {
+    return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+void ComboBox::setList(int index, const QString& text) {
+    checkIndex(index, 381);
+    setItemText(index, text);
+}
+
+int ComboBox::ListIndex() const {
+    if (m_style != vbComboDropdownList && currentIndex() >= 0 &&
+        itemText(currentIndex()).compare(lineEdit()->text(), Qt::CaseInsensitive) != 0)
+        return -1; // typed over the chosen entry
+    return currentIndex();
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= count())
+        vb::raise(380);
+    if (index == ListIndex() && !m_ownText)
+        return;
+    m_ownText.reset();
+    chooseQuietly(index);
+    if (m_style == vbComboDropdown && index < 0)
+        lineEdit()->clear();
+    m_lastText = Text();
+    update();
+    if (onClick)
+        onClick();
+}
+
+QString ComboBox::Text() const {
+    if (m_style == vbComboDropdown)
+        return lineEdit()->text();
+    if (m_ownText)
+        return *m_ownText;
+    return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
+
+void ComboBox::setText(const QString& text) {
+    int entry = findEntry(text, Qt::CaseSensitive);
+    if (entry < 0)
+        entry = findEntry(text, Qt::CaseInsensitive);
+    if (m_style == vbComboDropdown) {
+        m_byCode = true;
+        setCurrentIndex(entry);
+        lineEdit()->setText(text);
+        m_byCode = false;
+        changed();
+        return;
+    }
+    chooseQuietly(entry);
+    if (entry >= 0)
+        m_ownText.reset();
+    else
+        m_ownText = text;
+    update();
+}
+
+void ComboBox::changed() {
+    if (m_style != vbComboDropdown)
+        return;
+    const QString text = lineEdit()->text();
+    if (text == m_lastText)
+        return;
+    m_lastText = text;
+    if (onChange)
+        onChange();
+}
+
+int ComboBox::ItemData(int index) const {
+    checkIndex(index, 381);
+    return itemData(index).toInt();
+}
+
+void ComboBox::setItemData(int index, int data) {
+    checkIndex(index, 381);
+    QComboBox::setItemData(index, data);
+}
+
+void ComboBox::paintEvent(QPaintEvent* event) {
+    if (!m_ownText) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = *m_ownText;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+} // namespace forms

@@ -1,0 +1,250 @@
+#include "platform/forms/WindowList.h"
+
+#include "platform/machine/Machine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <unistd.h>
+#include <vector>
+
+namespace win {
+
+namespace {
+
+// A handle is the process id (at most 22 bits on Linux) above a 10-bit number of the
+// process's own, so handles of live processes never collide. Handles below 1024 belong to
+// no process (pid 0); the desktop takes one of them.
+constexpr HWND DesktopHandle = 1;
+constexpr unsigned SlotBits = 10;
+constexpr unsigned SlotCount = 1u << SlotBits;
+
+struct Entry {
+    HWND hwnd = 0;
+    QString windowClass;
+    QString caption;
+};
+
+// Start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat), which
+// tells a live process from a later one that got the same pid. Empty for a process that is
+// gone or a zombie.
+std::optional<qulonglong> startTime(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray stat = f.readAll();
+    // The command name in parentheses may itself hold blanks and parentheses.
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    // fields[0] is field 3 (state), so field 22 is fields[19].
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong t = fields[19].toULongLong(&ok);
+    return ok ? std::optional<qulonglong>(t) : std::nullopt;
+}
+
+bool processAlive(qint64 pid, qulonglong start) {
+    if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        return false;
+    const std::optional<qulonglong> t = startTime(pid);
+    return t && *t == start;
+}
+
+class OwnWindows {
+public:
+    HWND add(const QString& windowClass, const QString& caption) {
+        const HWND base = static_cast<HWND>(::getpid()) << SlotBits;
+        for (unsigned tried = 0; tried < SlotCount - 1; ++tried) {
+            m_next = m_next % (SlotCount - 1) + 1; // 1..1023
+            const HWND h = base | m_next;
+            if (!find(h)) {
+                m_entries.push_back({h, windowClass, caption});
+                publish();
+                return h;
+            }
+        }
+        return 0;
+    }
+    void setCaption(HWND h, const QString& caption) {
+        if (Entry* e = find(h); e && e->caption != caption) {
+            e->caption = caption;
+            publish();
+        }
+    }
+    void remove(HWND h) {
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                     [h](const Entry& e) { return e.hwnd == h; });
+        if (it == m_entries.end())
+            return;
+        m_entries.erase(it);
+        publish();
+    }
+
+private:
+    Entry* find(HWND h) {
+        for (Entry& e : m_entries)
+            if (e.hwnd == h)
+                return &e;
+        return nullptr;
+    }
+
+    // Other processes read the file at any moment, so it is replaced whole, never rewritten
+    // in place. A process with no windows keeps no file.
+    void publish() {
+        const QString folder = machine::root() + QStringLiteral("/windows");
+        const QString path = folder + QStringLiteral("/%1-%2.lst").arg(::getpid()).arg(ownStart());
+        // Tests move the machine root; the windows then stand in the new one only.
+        if (!m_lastPath.isEmpty() && m_lastPath != path)
+            QFile::remove(m_lastPath);
+        m_lastPath = path;
+        if (m_entries.empty()) {
+            QFile::remove(path);
+            return;
+        }
+        QJsonArray windows;
+        for (const Entry& e : m_entries)
+            windows.append(QJsonObject{{QStringLiteral("hwnd"), static_cast<qint64>(e.hwnd)},
+                                       {QStringLiteral("class"), e.windowClass},
+                                       {QStringLiteral("caption"), e.caption}});
+        QDir().mkpath(folder);
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}}).toJson());
+        f.commit();
+    }
+
+    static qulonglong ownStart() {
+        static const qulonglong start = startTime(::getpid()).value_or(0);
+        return start;
+    }
+
+    std::vector<Entry> m_entries;
+    unsigned m_next = 0;
+    QString m_lastPath;
+};
+
+OwnWindows& own() {
+    static OwnWindows w;
+    return w;
+}
+
+// Every top-level window of every live process, one process after another.
+std::vector<Entry> allWindows() {
+    std::vector<Entry> all;
+    QDir folder(machine::root() + QStringLiteral("/windows"));
+    const QStringList files = folder.entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        const QStringList parts = name.chopped(4).split(QLatin1Char('-'));
+        bool pidOk = false, startOk = false;
+        const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&pidOk) : 0;
+        const qulonglong start = parts.size() == 2 ? parts[1].toULongLong(&startOk) : 0;
+        if (!pidOk || !startOk)
+            continue;
+        if (!processAlive(pid, start)) {
+            folder.remove(name); // left behind by a process that ended without cleaning up
+            continue;
+        }
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonArray windows = QJsonDocument::fromJson(f.readAll())
+                                       .object()
+                                       .value(QStringLiteral("windows"))
+                                       .toArray();
+        for (const QJsonValue& v : windows) {
+            const QJsonObject o = v.toObject();
+            const HWND h = static_cast<HWND>(o.value(QStringLiteral("hwnd")).toInteger());
+            // A handle must carry its own process's id, so no file can pose as another's.
+            if ((h >> SlotBits) != static_cast<HWND>(pid) || (h & (SlotCount - 1)) == 0)
+                continue;
+            all.push_back({h, o.value(QStringLiteral("class")).toString(),
+                           o.value(QStringLiteral("caption")).toString()});
+        }
+    }
+    return all;
+}
+
+std::optional<Entry> lookup(HWND hwnd) {
+    if (hwnd < SlotCount)
+        return std::nullopt;
+    for (Entry& e : allWindows())
+        if (e.hwnd == hwnd)
+            return e;
+    return std::nullopt;
+}
+
+// Copies at most size - 1 characters (not UTF-16 units: a character outside the basic plane
+// is never cut in two) as the Win32 call does into a fixed buffer: the text, a NUL, then what
+// the buffer held behind them.
+int copyText(const QString& text, QString* buffer, int size) {
+    if (!buffer || size <= 0)
+        return 0;
+    qsizetype units = 0;
+    int chars = 0;
+    while (units < text.size() && chars < size - 1) {
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+        ++chars;
+    }
+    QString out = text.left(units);
+    if (buffer->size() > units)
+        out += QChar(0) + buffer->mid(units + 1);
+    *buffer = out;
+    return chars;
+}
+
+} // namespace
+
+HWND GetDesktopWindow() {
+    return DesktopHandle;
+}
+
+HWND GetWindow(HWND hwnd, unsigned command) {
+    if (command == GW_CHILD) {
+        if (hwnd != DesktopHandle)
+            return 0;
+        const std::vector<Entry> all = allWindows();
+        return all.empty() ? 0 : all.front().hwnd;
+    }
+    if (command == GW_HWNDNEXT && hwnd >= SlotCount) {
+        const std::vector<Entry> all = allWindows();
+        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+            if (all[i].hwnd == hwnd)
+                return all[i + 1].hwnd;
+    }
+    return 0;
+}
+
+int GetWindowTextA(HWND hwnd, QString* buffer, int size) {
+    const std::optional<Entry> e = lookup(hwnd);
+    return copyText(e ? e->caption : QString(), buffer, size);
+}
+
+int GetClassNameA(HWND hwnd, QString* buffer, int size) {
+    const std::optional<Entry> e = lookup(hwnd);
+    return copyText(e ? e->windowClass : QString(), buffer, size);
+}
+
+HWND registerWindow(const QString& windowClass, const QString& caption) {
+    return own().add(windowClass, caption);
+}
+
+void updateWindowCaption(HWND hwnd, const QString& caption) {
+    own().setCaption(hwnd, caption);
+}
+
+void unregisterWindow(HWND hwnd) {
+    own().remove(hwnd);
+}
+
+} // namespace win

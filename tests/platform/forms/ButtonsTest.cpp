@@ -1,0 +1,73 @@
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/OptionButton.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+namespace {
+
+using kvtest::FormFixture;
+
+TEST_F(FormFixture, CheckBoxClickRunsWhenTheValueChangesByCodeOrUser) {
+    forms::CheckBox chk(&form, 120, 120, 2000, 255, QStringLiteral("Exam has been &taken"));
+    chk.show();
+    QList<int> seen;
+    chk.onClick = [&] { seen << chk.Value(); };
+    chk.setValue(forms::CheckBox::vbChecked);
+    chk.setValue(forms::CheckBox::vbChecked); // no change, no Click
+    QTest::mouseClick(&chk, Qt::LeftButton, {}, QPoint(6, chk.height() / 2));
+    QTest::keyClick(&chk, Qt::Key_Space);
+    chk.setValue(forms::CheckBox::vbGrayed);
+    EXPECT_EQ(seen, QList<int>({1, 0, 1, 2}));
+    EXPECT_THROW(chk.setValue(3), vb::RuntimeError);
+
+    chk.onKeyPress = [](int& keyAscii) { keyAscii = 0; };
+    QTest::keyClick(&chk, Qt::Key_Space);
+    EXPECT_EQ(chk.Value(), forms::CheckBox::vbGrayed);
+}
+
+TEST_F(FormFixture, OptionButtonsOfAContainerExcludeEachOther) {
+    forms::Frame frame(&form, 120, 120, 3000, 1500, QStringLiteral("Select new session"));
+    forms::OptionButton fall(&frame, 120, 240, 2000, 255, QStringLiteral("Fall"));
+    forms::OptionButton spring(&frame, 120, 600, 2000, 255, QStringLiteral("Spring"));
+    forms::OptionButton elsewhere(&form, 120, 1800, 2000, 255, QStringLiteral("Other"));
+    frame.show();
+    elsewhere.show();
+    QStringList clicks;
+    fall.onClick = [&] { clicks << "Fall"; };
+    spring.onClick = [&] { clicks << "Spring"; };
+    elsewhere.onClick = [&] { clicks << "Other"; };
+
+    fall.setValue(true);
+    elsewhere.setValue(true); // another container: Fall stays chosen
+    QTest::mouseClick(&spring, Qt::LeftButton, {}, QPoint(6, spring.height() / 2));
+    EXPECT_TRUE(spring.Value());
+    EXPECT_FALSE(fall.Value());
+    EXPECT_TRUE(elsewhere.Value());
+    spring.setValue(false); // code may leave none chosen, with no Click
+    EXPECT_FALSE(spring.Value());
+    EXPECT_FALSE(fall.Value());
+    EXPECT_EQ(clicks, QStringList({"Fall", "Other", "Spring"}));
+}
+
+TEST_F(FormFixture, CommandButtonClicksByMouseKeysAndCode) {
+    forms::CommandButton cmd(&form, 120, 120, 1290, 375, QStringLiteral("&Close"));
+    cmd.show();
+    int clicks = 0;
+    cmd.onClick = [&] { ++clicks; };
+    QTest::mouseClick(&cmd, Qt::LeftButton);
+    QTest::keyClick(&cmd, Qt::Key_Space);
+    QTest::keyClick(&cmd, Qt::Key_Return);
+    cmd.click();
+    EXPECT_EQ(clicks, 4);
+    // A button whose keys are discarded is pressed only with the mouse.
+    cmd.onKeyPress = [](int& keyAscii) { keyAscii = 0; };
+    QTest::keyClick(&cmd, Qt::Key_Space);
+    QTest::keyClick(&cmd, Qt::Key_Return);
+    EXPECT_EQ(clicks, 4);
+    cmd.setEnabled(false);
+    QTest::mouseClick(&cmd, Qt::LeftButton);
+    EXPECT_EQ(clicks, 4);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "platform/forms/Fonts.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/forms/TabControl.h"
+#include "platform/forms/TextBox.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QTabBar>
+
+namespace {
+
+using kvtest::FormFixture;
+
+TEST(Fonts, DesignedNamesMapToInstalledMetricCompatibleFonts) {
+    const struct {
+        const char* designed;
+        const char* installed;
+    } cases[] = {{"MS Sans Serif", "Liberation Sans"},
+                 {"arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"Courier New", "Liberation Mono"}};
+    for (const auto& c : cases) {
+        const QFont font = forms::designedFont(QString::fromLatin1(c.designed), 9.75, true);
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.installed)) << c.designed;
+        EXPECT_TRUE(font.bold());
+    }
+}
+
+TEST_F(FormFixture, ControlsStandAtTheirDesignedTwipsAndKeepTheirFontNames) {
+    forms::Label lbl(&form, 120, 240, 2055, 525, QStringLiteral("  General Information"));
+    EXPECT_EQ(lbl.geometry(), QRect(8, 16, 137, 35));
+    EXPECT_EQ(lbl.Left(), 120);
+    EXPECT_EQ(lbl.Height(), 525);
+    lbl.setTop(15);
+    EXPECT_EQ(lbl.y(), 1);
+    lbl.setDesignedFont(QStringLiteral("MS Sans Serif"), 9.75);
+    EXPECT_EQ(lbl.FontName(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(lbl.FontSize(), 9.75);
+}
+
+TEST_F(FormFixture, LabelShowsItsCaptionWithoutAccessMarksAndClicks) {
+    forms::Label lbl(&form, 120, 240, 2055, 525, QStringLiteral("&Notes && more"));
+    lbl.show();
+    EXPECT_EQ(lbl.text(), QStringLiteral("Notes & more"));
+    EXPECT_EQ(lbl.Caption(), QStringLiteral("&Notes && more"));
+    int clicks = 0, doubleClicks = 0;
+    QList<QPoint> moves;
+    lbl.onClick = [&] { ++clicks; };
+    lbl.onDblClick = [&] { ++doubleClicks; };
+    lbl.onMouseMove = [&](int, int, int x, int y) { moves << QPoint(x, y); };
+    QTest::mouseClick(&lbl, Qt::LeftButton, {}, QPoint(10, 10));
+    // Sent straight to the label: QTest moves the real pointer, which may already be there.
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 2), lbl.mapToGlobal(QPointF(4, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&lbl, &move);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.back(), QPoint(60, 30));
+    QTest::mouseDClick(&lbl, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(FormFixture, VisibleAndEnabledAreTheControlsOwnSettings) {
+    forms::TabControl tab(&form, 60, 60, 6000, 3000,
+                          {QStringLiteral("Schedule"), QStringLiteral("Instructor")});
+    forms::TextBox onSecond(tab.page(1), 240, 600, 2000, 300);
+    tab.show();
+    EXPECT_FALSE(onSecond.isVisible());
+    EXPECT_TRUE(onSecond.Visible());
+    onSecond.setVisible(false);
+    EXPECT_FALSE(onSecond.Visible());
+
+    tab.setEnabled(false);
+    EXPECT_FALSE(onSecond.isEnabled());
+    EXPECT_TRUE(onSecond.Enabled());
+    EXPECT_THROW(onSecond.SetFocus(), vb::RuntimeError); // not Visible
+}
+
+TEST_F(FormFixture, TabControlPlacesTabsControlsFromItsOwnCornerAndClicks) {
+    forms::TabControl tab(
+        &form, 60, 60, 6000, 3000,
+        {QStringLiteral("Schedule"), QStringLiteral("Instructor"), QStringLiteral("Project")});
+    forms::TextBox tbx(tab.page(2), 240, 600, 2000, 300);
+    tab.show();
+    EXPECT_EQ(tbx.mapTo(&tab, QPoint(0, 0)), QPoint(16, 40));
+
+    QList<int> previous;
+    tab.onClick = [&](int previousTab) { previous << previousTab; };
+    tab.setTab(2);
+    EXPECT_TRUE(tbx.isVisible());
+    tab.setTab(2);
+    QTest::mouseClick(tab.tabBar(), Qt::LeftButton, {}, tab.tabBar()->tabRect(1).center());
+    EXPECT_EQ(tab.Tab(), 1);
+    EXPECT_FALSE(tbx.isVisible());
+    EXPECT_EQ(previous, QList<int>({0, 2}));
+    EXPECT_THROW(tab.setTab(3), vb::RuntimeError);
+}
+
+TEST_F(FormFixture, ScrollBarWithMinAboveMaxRunsTheDesignedWay) {
+    forms::ScrollBar scrl(&form, 120, 120, 255, 1200, Qt::Vertical);
+    scrl.show();
+    scrl.setMin(60);
+    scrl.setMax(10);
+    scrl.setSmallChange(10);
+    scrl.setLargeChange(10);
+    QList<int> changes;
+    scrl.onChange = [&] { changes << scrl.Value(); };
+    scrl.setValue(10);
+    EXPECT_EQ(changes, QList<int>({10}));
+    // The up arrow raises the value towards Min, the top end.
+    scrl.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(scrl.Value(), 20);
+    scrl.setValue(99);
+    EXPECT_EQ(scrl.Value(), 60);
+    EXPECT_EQ(scrl.sliderPosition(), scrl.minimum()); // shown at the top
+    scrl.setMax(50);                                  // 60 still fits: no Change
+    scrl.setMin(55);                                  // it does not any more
+    EXPECT_EQ(scrl.Value(), 55);
+    EXPECT_EQ(changes, QList<int>({10, 20, 60, 55}));
+}
+
+} // namespace

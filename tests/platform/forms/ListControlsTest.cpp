@@ -1,0 +1,157 @@
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/ListBox.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+#include <QAbstractItemView>
+
+namespace {
+
+using forms::ComboBox;
+using forms::ListBox;
+using kvtest::FormFixture;
+
+// The list API that list boxes and both combo styles share, with its Click rules.
+template <class L> void checkListRules(L& list) {
+    int clicks = 0;
+    list.onClick = [&] { ++clicks; };
+    for (const char* item : {"Spring", "fall", "Winter", "Fall"})
+        list.AddItem(QString::fromLatin1(item));
+    list.AddItem(QStringLiteral("Summer"), 0);
+    EXPECT_EQ(list.NewIndex(), 0);
+    EXPECT_EQ(list.ListCount(), 5);
+    EXPECT_EQ(list.ListIndex(), -1); // adding chooses nothing
+    EXPECT_EQ(list.Text(), QString());
+    EXPECT_EQ(clicks, 0);
+
+    list.setItemData(2, 1996);
+    EXPECT_EQ(list.ItemData(2), 1996);
+    EXPECT_EQ(list.List(2), QStringLiteral("fall"));
+    EXPECT_EQ(list.List(9), QString());
+    EXPECT_THROW(list.ItemData(9), vb::RuntimeError);
+
+    list.setListIndex(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.Text(), QStringLiteral("fall"));
+    list.setListIndex(2);
+    EXPECT_EQ(clicks, 1); // no change, no Click
+    EXPECT_THROW(list.setListIndex(5), vb::RuntimeError);
+
+    list.RemoveItem(0);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.Text(), QStringLiteral("fall"));
+    list.RemoveItem(1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_THROW(list.RemoveItem(7), vb::RuntimeError);
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormFixture, ListsShareTheListRules) {
+    {
+        ListBox list(&form, 120, 120, 2000, 1500);
+        checkListRules(list);
+    }
+    for (int style : {ComboBox::vbComboDropdown, ComboBox::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox combo(&form, 120, 120, 2000, 315, style);
+        checkListRules(combo);
+    }
+}
+
+TEST_F(FormFixture, SortedListsSortWithoutRegardToCase) {
+    ListBox list(&form, 120, 120, 2000, 1500, true);
+    ComboBox combo(&form, 120, 1800, 2000, 315, ComboBox::vbComboDropdownList, true);
+    for (const char* item : {"b", "C", "a", "B"}) {
+        list.AddItem(QString::fromLatin1(item));
+        combo.AddItem(QString::fromLatin1(item));
+    }
+    EXPECT_EQ(list.NewIndex(), 2); // the second "b" behind the first
+    QStringList inList, inCombo;
+    for (int i = 0; i < 4; ++i) {
+        inList << list.List(i);
+        inCombo << combo.List(i);
+    }
+    EXPECT_EQ(inList, QStringList({"a", "b", "B", "C"}));
+    EXPECT_EQ(inCombo, inList);
+}
+
+TEST_F(FormFixture, ListBoxClickRunsForTheUsersChoice) {
+    ListBox list(&form, 120, 120, 2000, 1500);
+    list.show();
+    for (const char* item : {"one", "two", "three"})
+        list.AddItem(QString::fromLatin1(item));
+    int clicks = 0, doubleClicks = 0;
+    list.onClick = [&] { ++clicks; };
+    list.onDblClick = [&] { ++doubleClicks; };
+    const QPoint second = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.Text(), QStringLiteral("three"));
+    EXPECT_EQ(clicks, 2);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(FormFixture, ComboClickIsAPickNeverTextSetByCode) {
+    for (int style : {ComboBox::vbComboDropdown, ComboBox::vbComboDropdownList}) {
+        SCOPED_TRACE(style);
+        ComboBox combo(&form, 120, 120, 2000, 315, style);
+        combo.show();
+        for (const char* item : {"A", "B+", "B", "Pass"})
+            combo.AddItem(QString::fromLatin1(item));
+        int clicks = 0;
+        combo.onClick = [&] { ++clicks; };
+
+        combo.setText(QStringLiteral("b+")); // names an entry: it becomes the chosen one
+        EXPECT_EQ(combo.ListIndex(), 1);
+        combo.setText(QStringLiteral("Passed")); // any text, also on a pick-only list
+        EXPECT_EQ(combo.Text(), QStringLiteral("Passed"));
+        EXPECT_EQ(combo.ListIndex(), -1);
+        EXPECT_EQ(clicks, 0);
+
+        // A pick from the open list.
+        combo.showPopup();
+        QAbstractItemView* view = combo.view();
+        const QModelIndex third = view->model()->index(2, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+        EXPECT_EQ(combo.Text(), QStringLiteral("B"));
+        EXPECT_EQ(combo.ListIndex(), 2);
+        EXPECT_EQ(clicks, 1);
+
+        QTest::keyClick(&combo, Qt::Key_Down); // the keyboard picks too
+        EXPECT_EQ(combo.Text(), QStringLiteral("Pass"));
+        EXPECT_EQ(clicks, 2);
+    }
+}
+
+TEST_F(FormFixture, DropdownComboChangeIsForTypingAndCodeNotForPicks) {
+    ComboBox combo(&form, 120, 120, 2000, 315);
+    combo.show();
+    for (const char* item : {"Smith", "Jones"})
+        combo.AddItem(QString::fromLatin1(item));
+    int changes = 0, clicks = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.onClick = [&] { ++clicks; };
+
+    QTest::keyClicks(&combo, QStringLiteral("Jones"));
+    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(combo.ListIndex(), -1);        // typing chooses no entry
+    QTest::keyClick(&combo, Qt::Key_Return); // nor does the end of typing
+    combo.clearFocus();
+    EXPECT_EQ(combo.Text(), QStringLiteral("Jones"));
+    EXPECT_EQ(clicks, 0);
+
+    combo.setText(QStringLiteral("Brown"));
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    combo.setListIndex(0);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Smith"));
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "platform/forms/TextBox.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using forms::TextBox;
+using kvtest::FormFixture;
+
+TEST_F(FormFixture, MaxLengthHoldsTypingAndPastingButNotCode) {
+    for (unsigned options : {TextBox::SingleLine, TextBox::MultiLine}) {
+        SCOPED_TRACE(options);
+        TextBox box(&form, 120, 120, 3000, 900, options);
+        box.show();
+        box.setMaxLength(5);
+        QTest::keyClicks(box.editor(), QStringLiteral("abcdefg"));
+        EXPECT_EQ(box.Text(), QStringLiteral("abcde"));
+
+        box.setText(QStringLiteral("ab"));
+        box.setSelStart(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("123456"));
+        QTest::keyClick(box.editor(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.Text(), QStringLiteral("a123b"));
+
+        box.setText(QStringLiteral("longer than five"));
+        EXPECT_EQ(box.Text(), QStringLiteral("longer than five"));
+    }
+}
+
+TEST_F(FormFixture, MultiLineBreaksAreCrLfAndCountTwice) {
+    TextBox box(&form, 120, 120, 3000, 900, TextBox::MultiLine);
+    box.show();
+    box.setText(QStringLiteral("one\rtwo\nthree\r\nfour"));
+    EXPECT_EQ(box.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
+
+    box.setSelStart(5); // "t" of "two", behind CR LF
+    box.setSelLength(3);
+    EXPECT_EQ(box.SelText(), QStringLiteral("two"));
+    box.setSelText(QStringLiteral("2"));
+    EXPECT_EQ(box.Text(), QStringLiteral("one\r\n2\r\nthree\r\nfour"));
+    EXPECT_EQ(box.SelStart(), 6);
+
+    box.setMaxLength(static_cast<int>(box.Text().size()) +
+                     1); // room for one character, not a break
+    box.setSelStart(3);
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    EXPECT_EQ(box.Text(), QStringLiteral("one\r\n2\r\nthree\r\nfour"));
+    QTest::keyClick(box.editor(), Qt::Key_X);
+    EXPECT_EQ(box.Text(), QStringLiteral("onex\r\n2\r\nthree\r\nfour"));
+}
+
+TEST_F(FormFixture, TextAfterKeyIsWhatTypingWouldLeave) {
+    const struct {
+        unsigned options;
+        QString text;
+        int selStart, selLength, key;
+        QString expected;
+    } cases[] = {
+        {TextBox::SingleLine, "1234", 4, 0, '5', "12345"},
+        {TextBox::SingleLine, "1234", 0, 0, '5', "51234"},
+        {TextBox::SingleLine, "1234", 1, 2, '9', "194"},
+        {TextBox::SingleLine, "1234", 4, 0, 8, "123"},
+        {TextBox::SingleLine, "1234", 0, 0, 8, "1234"},
+        {TextBox::SingleLine, "1234", 1, 2, 8, "14"},
+        {TextBox::SingleLine, "1234", 2, 0, 13, "1234"},
+        {TextBox::MultiLine, "a\r\nb", 3, 0, 8, "ab"},
+        {TextBox::MultiLine, "ab", 1, 0, 13, "a\r\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        TextBox box(&form, 120, 120, 3000, 900, c.options);
+        box.setText(c.text);
+        box.setSelStart(c.selStart);
+        box.setSelLength(c.selLength);
+        EXPECT_EQ(box.textAfterKey(c.key), c.expected);
+        EXPECT_EQ(box.Text(), c.text);
+    }
+}
+
+TEST_F(FormFixture, ChangeRunsForTypingAndForCodeButNotForTheSameText) {
+    for (unsigned options : {TextBox::SingleLine, TextBox::MultiLine}) {
+        TextBox box(&form, 120, 120, 3000, 900, options);
+        box.show();
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        box.setText(QStringLiteral("ab"));
+        EXPECT_EQ(changes, 1);
+        box.setText(QStringLiteral("ab"));
+        EXPECT_EQ(changes, 1);
+        QTest::keyClick(box.editor(), Qt::Key_C);
+        EXPECT_EQ(changes, 2);
+        box.setSelStart(0);
+        box.setSelLength(1);
+        box.setSelText(QStringLiteral("x"));
+        EXPECT_EQ(changes, 3);
+        EXPECT_EQ(box.Text(), QStringLiteral("xbc"));
+    }
+}
+
+TEST_F(FormFixture, LockedBoxKeepsItsTextButStillHearsKeys) {
+    TextBox box(&form, 120, 120, 3000, 300);
+    box.show();
+    box.setText(QStringLiteral("10"));
+    box.setLocked(true);
+    int presses = 0;
+    box.onKeyPress = [&](int&) { ++presses; };
+    QTest::keyClicks(box.editor(), QStringLiteral("5"));
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    EXPECT_EQ(box.Text(), QStringLiteral("10"));
+    EXPECT_EQ(presses, 2);
+    EXPECT_THROW(box.setSelStart(-1), vb::RuntimeError);
+}
+
+} // namespace
