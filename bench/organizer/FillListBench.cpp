@@ -1,0 +1,132 @@
+// FillList against the plainest way to the same rows: SQLite's own calls into a bare combo
+// box. Both run in one process on one data file; the ratio is printed at the end.
+#include "organizer/core/DataFile.h"
+#include "organizer/core/DbHelpers.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/machine/Machine.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Rows = 1000;
+constexpr int InstructorList = 300; // the instructors' last names, one column per row
+
+// The same statement the list filler runs, in SQLite's own dialect.
+QString directSql() {
+    auto query = kv::MainDb->QueryDefs(QStringLiteral("OH - Populate Instructors"));
+    return jet::translateSql(query->SQL());
+}
+
+void BM_FillList(benchmark::State& state) {
+    forms::ComboBox box(nullptr, 0, 0, 2000, 315);
+    for (auto _ : state) {
+        kv::FillList(InstructorList, &box);
+        benchmark::DoNotOptimize(box.count());
+    }
+    if (box.count() != Rows)
+        state.SkipWithError("wrong row count");
+}
+
+void BM_SqliteIntoComboBox(benchmark::State& state) {
+    QComboBox box;
+    const QByteArray sql = directSql().toUtf8();
+    for (auto _ : state) {
+        box.clear();
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(kv::MainDb->handle(), sql.constData(), int(sql.size()), &statement,
+                           nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            box.addItem(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                  sqlite3_column_bytes(statement, 0)));
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(box.count());
+    }
+    if (box.count() != Rows)
+        state.SkipWithError("wrong row count");
+}
+
+BENCHMARK(BM_FillList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteIntoComboBox)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time: the median when repetitions are asked for, else the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const {
+        if (const auto m = medians.find(name); m != medians.end())
+            return m->second;
+        const auto t = times.find(name);
+        return t == times.end() ? 0 : t->second;
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+bool makeDataFile(const QTemporaryDir& root) {
+    win::machine::setRoot(root.path());
+    const QString folder = root.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
+    QDir().mkpath(folder);
+    win::machine::setProgramFolder(folder);
+    if (!QFile::copy(QStringLiteral(KV_BIN_DIR "/qdb.dbf"), folder + QStringLiteral("/data.qdb")))
+        return false;
+    QFile::setPermissions(folder + QStringLiteral("/data.qdb"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    kv::MainDb = jet::Database::Open(QStringLiteral("C:\\Program Files\\Kestrova\\data.qdb"));
+    kv::MainDb->BeginTrans();
+    for (int i = 0; i < Rows; ++i) {
+        // Names in no particular order, so a sorting query has work to do.
+        const int n = (i * 7919) % Rows;
+        kv::MainDb->Execute(
+            QStringLiteral("INSERT INTO [INSTRUCTOR] ([ID], [Last], [First], "
+                           "[Dept]) VALUES (%1, %2, \"First\", \"Dept\")")
+                .arg(i + 1)
+                .arg(kv::Quote(QStringLiteral("Instructor %1").arg(n, 4, 10, QLatin1Char('0')))),
+            jet::dbFailOnError);
+    }
+    kv::MainDb->CommitTrans();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir root;
+    if (!root.isValid() || !makeDataFile(root)) {
+        std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double fill = reporter.time("BM_FillList");
+    const double direct = reporter.time("BM_SqliteIntoComboBox");
+    if (fill > 0 && direct > 0)
+        std::printf("FillList / direct SQLite: %.2fx (target at most 1.5x)\n", fill / direct);
+    kv::MainDb.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,15 @@
+// The organizer: start-up, then the window events until the main window closes.
+#include "organizer/core/Startup.h"
+
+#include <QApplication>
+#include <QStringList>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrova"));
+    QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
+    // The program has always read its command line as one text.
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    kv::Main(commandLine);
+    return QApplication::exec();
+}
