@@ -6,10 +6,15 @@
 #include "platform/jet/JetValue.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <cstdio>
+#include <memory>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
+
+// Recordset::EOF keeps the engine's name; the C library's EOF macro would swallow it in
+// every file that reads a recordset.
+#undef EOF
 
 struct sqlite3;
 
@@ -21,19 +26,35 @@ public:
     using vb::RuntimeError::RuntimeError;
 };
 enum JetErrorNumber : int {
-    errNoCurrentRecord = 3021,    // "No current record."
-    errDuplicateKey = 3022,       // "The changes you requested ... duplicate values ..."
-    errFileNotFound = 3024,       // "Couldn't find file '<path>'."
-    errSyntax = 3075,             // syntax error in the statement
-    errTooFewParameters = 3061,   // "Too few parameters. Expected n."
-    errUpdateWithoutEdit = 3020,  // "Update or CancelUpdate without AddNew or Edit."
-    errFileLocked = 3045,         // file already in use / locked by another user
-    errCouldNotLock = 3260,       // busy beyond the timeout
-    errItemNotFound = 3265,       // "Item not found in this collection."
-    errNotUpdatable = 3027,       // "Can't update. Database or object is read-only."
-    errUnrecognizedFormat = 3343, // "Unrecognized database format '<path>'."
-    errDiskFull = 3035,           // out of space
-    errGeneric = 3000             // any other engine failure (SQLite's text as description)
+    errGeneric = 3000,             // any other engine failure (SQLite's text as description)
+    errInvalidArgument = 3001,     // "Invalid argument."
+    errUpdateWithoutEdit = 3020,   // "Update or CancelUpdate without AddNew or Edit."
+    errNoCurrentRecord = 3021,     // "No current record."
+    errDuplicateKey = 3022,        // "The changes you requested ... duplicate values ..."
+    errFileNotFound = 3024,        // "Couldn't find file '<path>'."
+    errNotUpdatable = 3027,        // "Can't update. Database or object is read-only."
+    errNoTransaction = 3034,       // commit or rollback without BeginTrans
+    errDiskFull = 3035,            // out of space
+    errDiskIO = 3043,              // "Disk or network error."
+    errFileLocked = 3045,          // file already in use / locked by another user
+    errCannotOpen = 3051,          // the file exists but cannot be opened (permissions)
+    errTooFewParameters = 3061,    // "Too few parameters. Expected n."
+    errCannotExecuteSelect = 3065, // Execute of a SELECT
+    errSyntax = 3075,              // syntax error in the statement
+    errNoSuchTable = 3078,         // "... cannot find the input table or query '<name>' ..."
+    errUndefinedFunction = 3085,   // "Undefined function '<name>' in expression."
+    errInvalidStatement = 3129,    // not a DELETE, INSERT, SELECT, UPDATE (or definition)
+    errTextAfterEnd = 3142,        // "Characters found after end of SQL statement."
+    errFieldNotUpdatable = 3164,   // "Field can't be updated."
+    errRecordDeleted = 3167,       // "Record is deleted."
+    errInvalidOperation = 3219,    // "Invalid operation."
+    errCouldNotLock = 3260,        // busy beyond the timeout
+    errItemNotFound = 3265,        // "Item not found in this collection."
+    errUnrecognizedFormat = 3343,  // "Unrecognized database format '<path>'."
+    errValueCount = 3346,          // "Number of query values and destination fields ..."
+    errObjectInvalid = 3420,       // "Object invalid or no longer set."
+    errConversion = 3421,          // "Data type conversion error."
+    errCriteriaMismatch = 3464     // "Data type mismatch in criteria expression."
 };
 
 // OpenRecordset types and Execute options.
@@ -76,6 +97,7 @@ public:
 
 private:
     friend class Database;
+    friend class QueryDef;
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
@@ -104,14 +126,20 @@ private:
 class Database {
 public:
     // Opens an existing database file by its Windows path, shared, read/write. Never
-    // creates a file: a missing file raises 3024; a file that is not a database raises 3343.
+    // creates a file: a missing file raises 3024; a file that is not a database raises 3343;
+    // a file held by another session beyond the busy timeout raises 3045.
     static std::unique_ptr<Database> Open(const QString& windowsPath, bool exclusive = false,
                                           bool readOnly = false);
+    // How long a statement waits for another session's lock before it fails with 3260
+    // (5 seconds). Applies to databases opened afterwards; tests shorten it.
+    static void setBusyTimeout(int milliseconds);
     ~Database();
     QString Name() const; // the Windows path it was opened by
 
-    // Runs an action statement in the engine's dialect. With dbFailOnError a failure
-    // raises and a partial change is undone; RecordsAffected counts the rows changed.
+    // Runs an action statement in the engine's dialect. A failure raises and leaves nothing
+    // of the statement behind, with dbFailOnError or without it (the engine's own habit of
+    // going on past a failing row would report a failure as success); RecordsAffected
+    // counts the rows changed. A SELECT raises 3065.
     void Execute(const QString& sql, int options = 0);
     long RecordsAffected() const;
     // A table name, a stored query name or an SQL text (SELECT ...).
@@ -121,6 +149,7 @@ public:
     QStringList tableNames() const;
     QStringList queryNames() const;
 
+    // Transactions nest; CommitTrans or Rollback without one raises 3034.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -137,9 +166,13 @@ private:
 
 // Turns a statement of the engine's dialect into SQLite's, token by token: double-quoted
 // literals become single-quoted ones, [names] pass as quoted identifiers, DISTINCTROW and
-// the * of DELETE * are dropped, LIKE uses the engine's wildcards through a registered
-// function, and a [name] listed in parameterNames becomes a named parameter. Raises 3075 on
-// an unterminated literal or name.
+// the * of DELETE * are dropped, & joins texts, True and False are -1 and 0, / divides in
+// floating point, #dates# become ISO texts, and a name declared by a PARAMETERS clause or
+// listed in parameterNames becomes parameter ?1, ?2, ... LIKE keeps its place: every
+// database the engine opens has SQLite's like() replaced by likeMatch. Raises 3075 on an
+// unterminated literal or name and on what SQLite would read as its own (parameter marks,
+// comments), 3129 on a statement that is not a SELECT, INSERT, UPDATE, DELETE or a
+// definition, 3142 on text after its closing semicolon.
 QString translateSql(const QString& jetSql, const QStringList& parameterNames = {});
 
 // The engine's LIKE: * any run, ? one character, # one digit, [abc] [a-z] [!x] sets;

@@ -1,8 +1,8 @@
 #pragma once
 // A field value as the database engine hands it out: Null, a number or a text.
+#include <cstdint>
 #include <QString>
 #include <QVariant>
-#include <cstdint>
 
 namespace jet {
 
@@ -13,6 +13,7 @@ public:
     Value(int v);
     Value(double v);
     Value(const QString& v);
+    Value(QString&& v);
     Value(const char* v);
     static Value null() { return Value(); }
     // Yes/no values: true is -1, false 0, whatever was written.
@@ -21,13 +22,17 @@ public:
     bool isNull() const;
     bool isText() const;
     bool isNumber() const;
+    bool isInteger() const; // a whole number (a yes/no value is one too)
     // Conversions raise RuntimeError 94 ("Invalid use of Null") on Null; text that is not a
-    // number raises 13 (type mismatch) for the numeric conversions.
-    QString toString() const;
+    // number raises 13 (type mismatch) for the numeric conversions, and a number too large
+    // for the result raises 6 (overflow). A real number becomes a whole one by rounding half
+    // to even, as the language's conversions do; True and False texts convert to bool.
+    QString toString() const&;
+    QString toString() &&; // a field read once gives its text up without a copy
     std::int64_t toLong() const;
     int toInt() const;
     double toDouble() const;
-    bool toBool() const; // not 0
+    bool toBool() const;        // not 0
     QVariant toVariant() const; // Null is an invalid QVariant
 
     bool operator==(const Value& other) const = default;
