@@ -15,8 +15,12 @@ ControlEvents::ControlEvents(ControlHandlers& handlers, QWidget* surface)
 
 void ControlEvents::watch(QWidget* target, unsigned kinds) {
     m_watched.emplace_back(target, kinds);
-    if (kinds & Mouse)
+    if (kinds & Mouse) {
         target->setMouseTracking(true);
+        // A control's mouse events are its own: the form or frame under it must not see
+        // them as well, as Qt would pass on what the control leaves unhandled.
+        target->setAttribute(Qt::WA_NoMousePropagation);
+    }
     target->installEventFilter(this);
 }
 

@@ -1,0 +1,32 @@
+#include "organizer/mainwin/frmProgress.h"
+
+#include "organizer/core/InputHelpers.h"
+#include "organizer/core/Startup.h"
+
+#include <QPainter>
+
+namespace kv {
+
+WindowRef<frmProgress> ProgressForm;
+
+frmProgress::frmProgress() : forms::Form(QStringLiteral("frmProgress"), OrganizerWindowClass) {
+    // No caption, border buttons or taskbar entry: only the box with its one line.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    Move(0, 0, 3915, 615);
+    lblWait.setDesignedFont(QStringLiteral("MS Sans Serif"), 9.75);
+    lblWait.setAlignment(forms::Label::vbCenter);
+    Form_Load();
+}
+
+void frmProgress::Form_Load() {
+    CenterForm(*this);
+}
+
+void frmProgress::paintEvent(QPaintEvent*) {
+    // The single border the box would have had from its window frame.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace kv
