@@ -1,0 +1,290 @@
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/runtime/RuntimeError.h"
+#include "tests/platform/forms/FormsFixture.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+using kvtest::MachineTest;
+
+const QString WindowClass = QStringLiteral("KVWindowClass");
+
+// The program's windows switch as the user would switch between them.
+void activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MachineTest, InsideOfAFormIsTheDesignedSizeLessTheDesignedCaptionAndBorder) {
+    const struct {
+        int borderStyle;
+        int width, height; // twips
+        QSize inside;      // pixels
+    } cases[] = {
+        {forms::Form::vbSizable, 6345, 3705, {417, 222}},
+        {forms::Form::vbSizable, 6345, 3365, {417, 199}},
+        {forms::Form::vbFixedSingle, 6345, 775, {417, 27}},
+        {forms::Form::vbFixedDouble, 3735, 4380, {243, 267}},
+        {forms::Form::vbBSNone, 3915, 615, {261, 41}},
+    };
+    for (const auto& c : cases) {
+        forms::Form form(QStringLiteral("frmSized"), WindowClass);
+        form.setBorderStyle(c.borderStyle);
+        form.Move(300, 450, c.width, c.height);
+        EXPECT_EQ(form.size(), c.inside) << c.borderStyle << " " << c.height;
+        form.show();
+        QCoreApplication::processEvents();
+        // The desktop draws a border of its own (or none); the inside stays as designed.
+        EXPECT_EQ(form.size(), c.inside) << c.borderStyle << " " << c.height;
+        EXPECT_EQ(form.Width(), c.width);
+        EXPECT_EQ(form.Height(), c.height);
+        EXPECT_EQ(form.Left(), 300);
+        EXPECT_EQ(form.Top(), 450);
+    }
+}
+
+TEST_F(MachineTest, FormSizedByTheUserReadsBackItsNewOuterSize) {
+    forms::Form form(QStringLiteral("frmSized"), WindowClass);
+    form.Move(0, 0, 6345, 3015);
+    form.show();
+    QCoreApplication::processEvents();
+    form.resize(500, 300); // as the desktop does when the user drags the border
+    EXPECT_EQ(form.Width(), 506 * 15);
+    EXPECT_EQ(form.Height(), 325 * 15);
+    form.setHeight(775);
+    EXPECT_EQ(form.Height(), 775);
+    EXPECT_EQ(form.Width(), 506 * 15);
+    EXPECT_EQ(form.size(), QSize(500, 27));
+}
+
+TEST_F(MachineTest, FormWithoutAFrameOfItsOwnFlagsHasNoCaptionOrBorderInside) {
+    forms::Form form(QStringLiteral("frmProgress"), WindowClass);
+    form.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    form.Move(0, 0, 3915, 615);
+    EXPECT_EQ(form.size(), QSize(261, 41));
+    EXPECT_EQ(form.Width(), 3915);
+}
+
+TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
+    constexpr Qt::WindowFlags Min = Qt::WindowMinimizeButtonHint;
+    constexpr Qt::WindowFlags Max = Qt::WindowMaximizeButtonHint;
+    constexpr Qt::WindowFlags Close = Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    constexpr Qt::WindowFlags Title = Qt::WindowTitleHint;
+    constexpr Qt::WindowFlags None = Qt::FramelessWindowHint;
+    const struct {
+        int borderStyle;
+        bool controlBox, minButton, maxButton, taskbar;
+        Qt::WindowFlags shown, absent;
+        bool fixedSize;
+    } cases[] = {
+        {forms::Form::vbSizable, true, true, true, true, Title | Close | Min | Max, None, false},
+        {forms::Form::vbFixedSingle, true, true, true, true, Title | Close | Min, Max | None, true},
+        {forms::Form::vbFixedSingle, true, false, false, true, Title | Close, Min | Max, true},
+        {forms::Form::vbFixedDouble, true, true, true, true, Title | Close, Min | Max, true},
+        {forms::Form::vbSizable, false, true, true, true, Title, Close | Min | Max, false},
+        {forms::Form::vbBSNone, true, true, true, false, None, Title | Close | Min | Max, false},
+    };
+    for (const auto& c : cases) {
+        forms::Form form(QStringLiteral("frmFlags"), WindowClass);
+        form.Move(0, 0, 4500, 3000);
+        form.setBorderStyle(c.borderStyle);
+        form.setControlBox(c.controlBox);
+        form.setMinButton(c.minButton);
+        form.setMaxButton(c.maxButton);
+        form.setShowInTaskbar(c.taskbar);
+        form.show();
+        const Qt::WindowFlags flags = form.windowFlags();
+        const int row = int(&c - cases);
+        EXPECT_EQ(flags & c.shown, c.shown) << row;
+        EXPECT_EQ(flags & c.absent, Qt::WindowFlags()) << row;
+        EXPECT_EQ(flags & Qt::WindowType_Mask, c.taskbar ? Qt::Window : Qt::Tool) << row;
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixedSize) << row;
+        EXPECT_TRUE(form.isVisible()) << row;
+        EXPECT_EQ(form.Width(), 4500) << row;
+        EXPECT_EQ(form.Height(), 3000) << row;
+        if (c.fixedSize) {
+            // The code still sizes a fixed window.
+            form.setHeight(775);
+            EXPECT_EQ(form.Height(), 775) << row;
+            EXPECT_EQ(form.maximumSize(), form.size()) << row;
+        }
+    }
+    forms::Form form(QStringLiteral("frmFlags"), WindowClass);
+    for (int invalid : {-1, 4, 6}) {
+        try {
+            form.setBorderStyle(invalid);
+            ADD_FAILURE() << invalid;
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 380);
+        }
+    }
+    EXPECT_EQ(form.BorderStyle(), forms::Form::vbSizable);
+}
+
+// A window recording its form events in order.
+struct frmLog : forms::Form {
+    explicit frmLog(const QString& name, QStringList& log)
+        : Form(name, QStringLiteral("KVWindowClass")) {
+        Move(0, 0, 4500, 3000);
+        auto note = [this, &log](const char* event) {
+            return [this, &log, event] { log << Name() + QLatin1Char('.') + event; };
+        };
+        onLoad = note("Load");
+        onActivate = note("Activate");
+        onDeactivate = note("Deactivate");
+        onGotFocus = note("GotFocus");
+        onResize = note("Resize");
+        onUnload = [this, &log](int& cancel) {
+            log << Name() + QStringLiteral(".Unload");
+            cancel = cancelUnload;
+        };
+    }
+    int cancelUnload = 0;
+};
+
+TEST_F(MachineTest, FormLoadsWhenFirstShownAndAgainAfterUnload) {
+    QStringList log;
+    frmLog a(QStringLiteral("a"), log);
+    EXPECT_TRUE(log.isEmpty()) << "nothing runs while the window is made";
+    a.Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"a.Load", "a.Resize", "a.Activate", "a.GotFocus"}));
+
+    log.clear();
+    a.cancelUnload = 1;
+    EXPECT_FALSE(a.Unload());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_FALSE(a.close()) << "the close box asks the same";
+    EXPECT_EQ(log, QStringList({"a.Unload", "a.Unload"}));
+
+    log.clear();
+    a.cancelUnload = 0;
+    EXPECT_TRUE(a.Unload());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(log, QStringList({"a.Unload"})) << "an unloaded window is not deactivated";
+    log.clear();
+    a.Show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"a.Load", "a.Resize", "a.Activate", "a.GotFocus"}));
+
+    // Loaded by code before it shows: showing does not load it again.
+    log.clear();
+    frmLog b(QStringLiteral("b"), log);
+    b.Load();
+    b.Load();
+    b.show();
+    EXPECT_EQ(log.count(QStringLiteral("b.Load")), 1);
+
+    // A load handler that unloads its window keeps it off the screen.
+    frmLog c(QStringLiteral("c"), log);
+    c.onLoad = [&c] { c.Unload(); };
+    c.Show();
+    EXPECT_FALSE(c.isVisible());
+}
+
+TEST_F(MachineTest, ActivateAndDeactivateFollowTheProgramsOwnWindows) {
+    QStringList log;
+    frmLog a(QStringLiteral("a"), log);
+    frmLog b(QStringLiteral("b"), log);
+    forms::CommandButton ok(&b, 120, 120, 1215, 375, QStringLiteral("OK"));
+    a.show();
+    b.show();
+    QCoreApplication::processEvents();
+    activate(&a);
+    log.clear();
+
+    activate(&b);
+    EXPECT_EQ(log, QStringList({"a.Deactivate", "b.Activate"})) << "b has a control to focus";
+    log.clear();
+    activate(nullptr); // to another program and back
+    activate(&b);
+    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+    activate(&a);
+    EXPECT_EQ(log, QStringList({"b.Deactivate", "a.Activate", "a.GotFocus"}));
+    log.clear();
+    a.Hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"a.Deactivate"}));
+    log.clear();
+    activate(&b);
+    EXPECT_EQ(log, QStringList({"b.Activate"}));
+}
+
+TEST_F(MachineTest, ResizeRunsWhenTheSizeOrStateOfTheShownWindowChanges) {
+    QStringList log;
+    frmLog a(QStringLiteral("a"), log);
+    a.onActivate = a.onDeactivate = a.onGotFocus = nullptr;
+    a.setHeight(3705);
+    a.setHeight(775);
+    EXPECT_TRUE(log.isEmpty()) << "not while hidden";
+    a.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"a.Load", "a.Resize"}));
+    log.clear();
+    a.setHeight(3705);
+    a.setHeight(3705);
+    a.setLeft(600);
+    a.hide();
+    a.show();
+    EXPECT_EQ(log, QStringList({"a.Resize"}));
+    log.clear();
+    a.setWindowState(forms::Form::vbMinimized);
+    QCoreApplication::processEvents();
+    a.setWindowState(forms::Form::vbNormal);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"a.Resize", "a.Resize"}));
+}
+
+// Moves are sent to the widget under the pointer as Qt would, since the real pointer may
+// already stand where QTest would move it.
+void moveOver(QWidget& widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+TEST_F(MachineTest, FormMouseMoveIsOverTheWindowItselfInTwips) {
+    forms::Form form(QStringLiteral("frmMouse"), WindowClass);
+    form.Move(0, 0, 4500, 3000);
+    // A plain container that passes the pointer on is part of the window's own surface.
+    QWidget surface(&form);
+    surface.setGeometry(10, 10, 100, 50);
+    surface.setMouseTracking(true);
+    forms::Label label(&form, 1500, 1500, 1500, 600, QStringLiteral("Over me"));
+    QList<QPoint> moves;
+    form.onMouseMove = [&](int button, int shift, int x, int y) {
+        EXPECT_EQ(button, 0);
+        EXPECT_EQ(shift, 0);
+        moves << QPoint(x, y);
+    };
+    form.show();
+    moveOver(form, QPoint(20, 30));
+    moveOver(label, QPoint(5, 5));
+    moveOver(surface, QPoint(20, 30));
+    EXPECT_EQ(moves, QList<QPoint>({QPoint(300, 450), QPoint(450, 600)}));
+}
+
+TEST_F(MachineTest, FormMousePointerShowsOverTheWindowAndItsControls) {
+    forms::Form form(QStringLiteral("frmPointer"), WindowClass);
+    forms::Label label(&form, 120, 120, 1500, 300);
+    form.setMouseIcon(QCursor(Qt::CrossCursor));
+    const struct {
+        int pointer;
+        Qt::CursorShape shape;
+    } cases[] = {{forms::Form::vbHourglass, Qt::WaitCursor},
+                 {forms::Form::vbCustom, Qt::CrossCursor},
+                 {forms::Form::vbDefault, Qt::ArrowCursor}};
+    for (const auto& c : cases) {
+        form.setMousePointer(c.pointer);
+        EXPECT_EQ(form.MousePointer(), c.pointer);
+        EXPECT_EQ(form.cursor().shape(), c.shape) << c.pointer;
+        EXPECT_EQ(label.cursor().shape(), c.shape) << c.pointer;
+    }
+    EXPECT_THROW(form.setMousePointer(5), vb::RuntimeError);
+    EXPECT_EQ(form.MousePointer(), forms::Form::vbDefault);
+}
+
+} // namespace
