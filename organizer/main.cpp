@@ -1,5 +1,6 @@
 // The organizer: start-up, then the window events until the main window closes.
 #include "organizer/core/Startup.h"
+#include "organizer/session/frmCurrent.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
     // The program has always read its command line as one text.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    kv::ProvideCurrentSessionWindow();
     kv::Main(commandLine);
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "organizer/core/Settings.h"
 
+#include "common/DateText.h"
 #include "common/SharedHelpers.h"
 #include "organizer/core/InputHelpers.h"
 #include "platform/forms/Form.h"
@@ -102,14 +103,48 @@ QString keyPath(const QString& subKey) {
     return subKey == ProgramKey ? subKey : ProgramKey + subKey;
 }
 
-// The savers write copies, so that a field left empty stays empty in memory and still
-// means "none" to the code that reads it (the built-in address book, for one).
-void write(const QString& subKey, const QString& valueName, QString text) {
-    WriteProgramSetting(subKey, valueName, text);
+// A REG_SZ as the organizer stores text: empty text as one blank, with its NUL.
+QByteArray storedText(const QString& text) {
+    QByteArray data = (text.isEmpty() ? QStringLiteral(" ") : text).toUtf8();
+    data.append('\0');
+    return data;
 }
 
-void write(const QString& subKey, const QString& valueName, Byte value) {
-    write(subKey, valueName, QString::number(value));
+void reportRegistryFailure() {
+    vb::MsgBox(QStringLiteral("Registry could not be accessed."), vb::vbOKOnly | vb::vbInformation,
+               QStringLiteral("Unable to register"));
+}
+
+// A settings record goes to the hive in one replace; each value that does not reach it is
+// reported as RegWriteString reports it, once per value.
+class RecordWriter {
+public:
+    void write(win::HKEY root, const QString& keyPath, const QString& valueName,
+               const QString& text) {
+        const QByteArray data = storedText(text);
+        m_batch.setValue(root, keyPath, valueName, win::REG_SZ, data, (unsigned long)data.size());
+    }
+    // The savers write copies, so that a field left empty stays empty in memory and still
+    // means "none" to the code that reads it (the built-in address book, for one).
+    void write(const QString& subKey, const QString& valueName, const QString& text) {
+        write(win::HKEY_CURRENT_USER, keyPath(subKey), valueName, text);
+    }
+    void write(const QString& subKey, const QString& valueName, Byte value) {
+        write(subKey, valueName, QString::number(value));
+    }
+    void finish() {
+        for (const long result : m_batch.commit()) {
+            if (result != win::ERROR_SUCCESS)
+                reportRegistryFailure();
+        }
+    }
+
+private:
+    win::RegistryBatch m_batch;
+};
+
+void write(const QString& subKey, const QString& valueName, QString text) {
+    WriteProgramSetting(subKey, valueName, text);
 }
 
 QString read(const QString& subKey, const QString& valueName) {
@@ -118,21 +153,11 @@ QString read(const QString& subKey, const QString& valueName) {
 
 // "mm/dd/yy" one year after the given "mm/dd/yy" date; "" when the text is not such a date.
 QString oneYearLater(const QString& date) {
-    const QStringList parts = date.trimmed().split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return QString();
-    bool okMonth = false, okDay = false, okYear = false;
-    const int month = parts[0].toInt(&okMonth);
-    const int day = parts[1].toInt(&okDay);
-    int year = parts[2].toInt(&okYear);
-    if (!okMonth || !okDay || !okYear)
-        return QString();
-    if (parts[2].size() <= 2)
-        year += year < 30 ? 2000 : 1900;
-    if (!QDate(year, month, day).isValid())
+    const QDate d = common::dateFromText(date);
+    if (!d.isValid())
         return QString();
     // 29 February one year on is 1 March, as a date built from its parts rolls over.
-    return QDate(year + 1, month, 1).addDays(day - 1).toString(QStringLiteral("MM/dd/yy"));
+    return common::toSlashDateText(QDate(d.year() + 1, d.month(), 1).addDays(d.day() - 1));
 }
 
 QString windowKey(const forms::Form& window) {
@@ -175,8 +200,7 @@ QString RegReadString(const QString& keyPath, const QString& valueName) {
 
 void RegWriteString(win::HKEY root, const QString& keyPath, const QString& valueName,
                     const QString& text) {
-    QByteArray data = (text.isEmpty() ? QStringLiteral(" ") : text).toUtf8();
-    data.append('\0');
+    const QByteArray data = storedText(text);
     win::HKEY key = 0;
     bool written = false;
     if (win::RegOpenKeyA(root, keyPath, &key) == win::ERROR_SUCCESS ||
@@ -186,8 +210,7 @@ void RegWriteString(win::HKEY root, const QString& keyPath, const QString& value
         win::RegCloseKey(key);
     }
     if (!written)
-        vb::MsgBox(QStringLiteral("Registry could not be accessed."),
-                   vb::vbOKOnly | vb::vbInformation, QStringLiteral("Unable to register"));
+        reportRegistryFailure();
 }
 
 QString ReadProgramSetting(const QString& subKey, const QString& valueName) {
@@ -227,26 +250,28 @@ ProgramSettingsRecord LoadProgramSettings() {
 
 void SaveProgramSettings() {
     const ProgramSettingsRecord& s = ProgramSettings;
-    write(ProgramKey, QStringLiteral("BackupOnExit"), s.BackupOnExit);
-    write(ProgramKey, QStringLiteral("AutoRemind"), s.AutoRemind);
-    write(ProgramKey, QStringLiteral("DisableDelete"), s.DisableDelete);
-    write(ProgramKey, QStringLiteral("Flags"), s.Flags);
-    write(ProgramKey, QStringLiteral("RunKVR"), s.RunKVR);
-    write(ProgramKey, QStringLiteral("DataSource"), s.DataSource);
-    write(ProgramKey, QStringLiteral("Fix"), s.Fix);
-    write(ProgramKey, QStringLiteral("Bell"), s.Bell);
-    write(ProgramKey, QStringLiteral("Check"), s.Check);
-    write(ProgramKey, QStringLiteral("LastBackup"), s.LastBackup);
-    write(AppKey, QStringLiteral("Addr Book"), s.AddrBook);
-    write(AppKey, QStringLiteral("Browser"), s.Browser);
-    write(AppKey, QStringLiteral("Editor"), s.Editor);
-    write(AppKey, QStringLiteral("Mail"), s.Mail);
-    write(ProgramKey, QStringLiteral("Toolbar"), s.Toolbar);
-    write(ProgramKey, QStringLiteral("ShowTips"), s.ShowTips);
-    write(ProgramKey, QStringLiteral("StripOnly"), s.StripOnly);
+    RecordWriter record;
+    record.write(ProgramKey, QStringLiteral("BackupOnExit"), s.BackupOnExit);
+    record.write(ProgramKey, QStringLiteral("AutoRemind"), s.AutoRemind);
+    record.write(ProgramKey, QStringLiteral("DisableDelete"), s.DisableDelete);
+    record.write(ProgramKey, QStringLiteral("Flags"), s.Flags);
+    record.write(ProgramKey, QStringLiteral("RunKVR"), s.RunKVR);
+    record.write(ProgramKey, QStringLiteral("DataSource"), s.DataSource);
+    record.write(ProgramKey, QStringLiteral("Fix"), s.Fix);
+    record.write(ProgramKey, QStringLiteral("Bell"), s.Bell);
+    record.write(ProgramKey, QStringLiteral("Check"), s.Check);
+    record.write(ProgramKey, QStringLiteral("LastBackup"), s.LastBackup);
+    record.write(AppKey, QStringLiteral("Addr Book"), s.AddrBook);
+    record.write(AppKey, QStringLiteral("Browser"), s.Browser);
+    record.write(AppKey, QStringLiteral("Editor"), s.Editor);
+    record.write(AppKey, QStringLiteral("Mail"), s.Mail);
+    record.write(ProgramKey, QStringLiteral("Toolbar"), s.Toolbar);
+    record.write(ProgramKey, QStringLiteral("ShowTips"), s.ShowTips);
+    record.write(ProgramKey, QStringLiteral("StripOnly"), s.StripOnly);
     // The value stays in place with a blank when log-on start is off.
-    RegWriteString(win::HKEY_LOCAL_MACHINE, RunKey, QStringLiteral("KVReminder"),
-                   s.RunKVR == 1 ? ProgramFolder() + QStringLiteral("KVRemind.exe") : QString());
+    record.write(win::HKEY_LOCAL_MACHINE, RunKey, QStringLiteral("KVReminder"),
+                 s.RunKVR == 1 ? ProgramFolder() + QStringLiteral("KVRemind.exe") : QString());
+    record.finish();
 }
 
 UserDataRecord LoadUserData() {
@@ -262,13 +287,15 @@ UserDataRecord LoadUserData() {
 
 void SaveUserData() {
     const UserDataRecord& u = UserData;
-    write(UserKey, QStringLiteral("First"), u.First);
-    write(UserKey, QStringLiteral("Last"), u.Last);
-    write(UserKey, QStringLiteral("MI"), fixedWidth(u.MI, 1));
-    write(UserKey, QStringLiteral("Major"), u.Major);
-    write(UserKey, QStringLiteral("Degree"), u.Degree);
+    RecordWriter record;
+    record.write(UserKey, QStringLiteral("First"), u.First);
+    record.write(UserKey, QStringLiteral("Last"), u.Last);
+    record.write(UserKey, QStringLiteral("MI"), fixedWidth(u.MI, 1));
+    record.write(UserKey, QStringLiteral("Major"), u.Major);
+    record.write(UserKey, QStringLiteral("Degree"), u.Degree);
     // A point as the decimal separator whatever the user's locale.
-    write(UserKey, QStringLiteral("UndGPA"), QString::number(double(u.UndGPA), 'g', 7));
+    record.write(UserKey, QStringLiteral("UndGPA"), QString::number(double(u.UndGPA), 'g', 7));
+    record.finish();
     UserData = LoadUserData();
 }
 
@@ -287,14 +314,16 @@ SchoolDataRecord LoadSchoolData() {
 
 void SaveSchoolData() {
     const SchoolDataRecord& s = SchoolData;
-    write(SchoolKey, QStringLiteral("Name"), s.Name);
-    write(SchoolKey, QStringLiteral("Street"), s.Street);
-    write(SchoolKey, QStringLiteral("City"), s.City);
-    write(SchoolKey, QStringLiteral("State"), fixedWidth(s.State, 2));
-    write(SchoolKey, QStringLiteral("Zip"), fixedWidth(s.Zip, 5));
-    write(SchoolKey, QStringLiteral("R_Major"), s.R_Major);
-    write(SchoolKey, QStringLiteral("R_Core"), s.R_Core);
-    write(SchoolKey, QStringLiteral("R_Free"), s.R_Free);
+    RecordWriter record;
+    record.write(SchoolKey, QStringLiteral("Name"), s.Name);
+    record.write(SchoolKey, QStringLiteral("Street"), s.Street);
+    record.write(SchoolKey, QStringLiteral("City"), s.City);
+    record.write(SchoolKey, QStringLiteral("State"), fixedWidth(s.State, 2));
+    record.write(SchoolKey, QStringLiteral("Zip"), fixedWidth(s.Zip, 5));
+    record.write(SchoolKey, QStringLiteral("R_Major"), s.R_Major);
+    record.write(SchoolKey, QStringLiteral("R_Core"), s.R_Core);
+    record.write(SchoolKey, QStringLiteral("R_Free"), s.R_Free);
+    record.finish();
     SchoolData = LoadSchoolData();
 }
 
@@ -328,11 +357,13 @@ SemesterDatesRecord LoadSemesterDates() {
 
 void SaveSemesterDates() {
     const SemesterDatesRecord& d = SemesterDates;
-    write(SchoolKey, QStringLiteral("b0"), d.b0);
-    write(SchoolKey, QStringLiteral("e0"), d.e0);
-    write(SchoolKey, QStringLiteral("b2"), d.b2);
-    write(SchoolKey, QStringLiteral("e2"), d.e2);
-    write(SchoolKey, QStringLiteral("CurSession"), d.CurSession);
+    RecordWriter record;
+    record.write(SchoolKey, QStringLiteral("b0"), d.b0);
+    record.write(SchoolKey, QStringLiteral("e0"), d.e0);
+    record.write(SchoolKey, QStringLiteral("b2"), d.b2);
+    record.write(SchoolKey, QStringLiteral("e2"), d.e2);
+    record.write(SchoolKey, QStringLiteral("CurSession"), d.CurSession);
+    record.finish();
     SemesterDates = LoadSemesterDates();
 }
 

@@ -12,6 +12,10 @@ QColor vbColor(long colour) {
     switch (colour & 0xFF) {
     case 0x00:
         return p.color(QPalette::Mid); // scroll bars
+    case 0x02:
+        // The desktop's accent, which Linux window managers give the active window's title;
+        // they name no colour of their own for it.
+        return p.color(QPalette::Active, QPalette::Highlight);
     case 0x05:
         return p.color(QPalette::Base); // window background
     case 0x08:

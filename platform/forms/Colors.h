@@ -6,6 +6,7 @@
 namespace forms {
 
 inline constexpr long vbScrollBars = 0x80000000L;
+inline constexpr long vbActiveTitleBar = 0x80000002L;
 inline constexpr long vbWindowBackground = 0x80000005L;
 inline constexpr long vbWindowText = 0x80000008L;
 inline constexpr long vbHighlight = 0x8000000DL;

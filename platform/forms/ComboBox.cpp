@@ -1,8 +1,10 @@
 #include "platform/forms/ComboBox.h"
 
+#include "platform/forms/KeyCodes.h"
 #include "platform/forms/ListOrder.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStylePainter>
 
 namespace forms {
@@ -55,17 +57,21 @@ void ComboBox::chooseQuietly(int index) {
 }
 
 void ComboBox::AddItem(const QString& text, int index) {
-    if (index < -1 || index > count())
+    const int entries = count();
+    if (index < -1 || index > entries)
         vb::raise(vb::errInvalidProcedureCall);
     if (index == -1)
-        index = m_sorted ? sortedPosition(count(), text, [this](int i) { return itemText(i); })
-                         : count();
-    const int chosen = currentIndex();
-    const QString editText = m_style == vbComboDropdown ? lineEdit()->text() : QString();
+        index = m_sorted ? sortedPosition(entries, text, [this](int i) { return itemText(i); })
+                         : entries;
     m_byCode = true;
-    insertItem(index, text);
-    // Qt chooses the first entry of an empty list; the list controls choose none.
-    if (chosen < 0 && currentIndex() >= 0) {
+    if (entries > 0) {
+        insertItem(index, text);
+    } else {
+        // Qt chooses the first entry of an empty list; the list controls choose none, so the
+        // passing choice is nobody's business.
+        const QString editText = m_style == vbComboDropdown ? lineEdit()->text() : QString();
+        const QSignalBlocker quiet(this);
+        insertItem(index, text);
         setCurrentIndex(-1);
         if (m_style == vbComboDropdown)
             lineEdit()->setText(editText);
@@ -157,6 +163,16 @@ void ComboBox::setText(const QString& text) {
     else
         m_ownText = text;
     update();
+}
+
+QString ComboBox::textAfterKey(int keyAscii) const {
+    if (m_style != vbComboDropdown)
+        return Text();
+    const QLineEdit* editor = lineEdit();
+    const int start =
+        editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+    return textAfterTyping(editor->text(), start, static_cast<int>(editor->selectedText().size()),
+                           keyAscii, false);
 }
 
 void ComboBox::changed() {

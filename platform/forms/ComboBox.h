@@ -37,6 +37,10 @@ public:
     int NewIndex() const { return m_newIndex; }
     bool Sorted() const { return m_sorted; }
 
+    // As TextBox::textAfterKey, over the typed text of a drop-down combo; a pick-only list
+    // keeps its text whatever key comes.
+    QString textAfterKey(int keyAscii) const;
+
     std::function<void()> onClick;
     std::function<void()> onChange;
 

@@ -57,7 +57,7 @@ public:
     void setDesignedFont(const QString& name, double size, bool bold = false, bool italic = false,
                          bool underline = false) {
         m_fontName = name;
-        W::setFont(designedFont(name, size, bold, italic, underline));
+        setControlFont(*this, designedFont(name, size, bold, italic, underline));
     }
     QString FontName() const { return m_fontName; }
     double FontSize() const { return W::font().pointSizeF(); }

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 namespace forms {
 
 // "MS Sans Serif" and "Arial" -> "Liberation Sans", "Times New Roman" -> "Liberation Serif",
@@ -11,9 +13,16 @@ namespace forms {
 // is returned as it is and left to the font configuration.
 QString installedFamily(const QString& designedName);
 
-// A font by its designed name and size in points (8.25, 9.75, ...).
+// A font by its designed name and size in points (8.25, 9.75, ...); each name, size and style
+// is resolved once and the same font handed out again.
 QFont designedFont(const QString& name, double size, bool bold = false, bool italic = false,
                    bool underline = false);
+
+// Gives a control its designed font. A control whose container already shows that font
+// inherits it instead of setting its own (a combo box that is given a font builds its
+// drop-down list at once); a container that changes its font first fixes the fonts of the
+// controls inside that inherit from it, so that each keeps its own designed font.
+void setControlFont(QWidget& control, const QFont& font);
 
 // What a control carries until its window says otherwise.
 inline constexpr const char* DefaultFontName = "MS Sans Serif";

@@ -122,4 +122,24 @@ int keyAsciiOf(const QKeyEvent& event) {
     return static_cast<int>(text.front());
 }
 
+QString textAfterTyping(QString text, int selStart, int selLength, int keyAscii, bool multiLine) {
+    if (keyAscii == vbKeyBack) {
+        if (selLength > 0)
+            return text.remove(selStart, selLength);
+        if (selStart == 0)
+            return text;
+        const bool lineBreak =
+            multiLine && selStart >= 2 && text.mid(selStart - 2, 2) == QLatin1String("\r\n");
+        return text.remove(selStart - (lineBreak ? 2 : 1), lineBreak ? 2 : 1);
+    }
+    QString typed;
+    if (keyAscii == vbKeyReturn && multiLine)
+        typed = QStringLiteral("\r\n");
+    else if (keyAscii >= vbKeySpace)
+        typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&keyAscii), 1);
+    else
+        return text;
+    return text.replace(selStart, selLength, typed);
+}
+
 } // namespace forms

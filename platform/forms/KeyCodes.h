@@ -1,5 +1,6 @@
 #pragma once
 // Key codes, shift states and character codes as the forms' key handlers see them.
+#include <QString>
 #include <Qt>
 
 class QKeyEvent;
@@ -44,5 +45,11 @@ int buttonsOf(Qt::MouseButtons buttons);
 // The KeyPress character of a key (its Unicode code; Backspace 8, Enter 13, Esc 27, Ctrl with
 // a letter 1 to 26); 0 for a key that types no character (arrows, Delete, Alt combinations).
 int keyAsciiOf(const QKeyEvent& event);
+
+// The text that typing the character would leave, over the selection from `selStart` of
+// `selLength` characters: Backspace deletes the selection, or the character before the caret
+// (a CR LF as one); Enter breaks the line where `multiLine` has lines, else it types nothing,
+// as do the other control characters.
+QString textAfterTyping(QString text, int selStart, int selLength, int keyAscii, bool multiLine);
 
 } // namespace forms

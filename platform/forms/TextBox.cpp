@@ -1,5 +1,7 @@
 #include "platform/forms/TextBox.h"
 
+#include "platform/forms/KeyCodes.h"
+
 #include <algorithm>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +68,7 @@ TextBox::TextBox(QWidget* parent, int left, int top, int width, int height, unsi
     inner->setGeometry(rect());
     setFocusProxy(inner);
     events().watch(inner);
+    events().setMouseClick(&onClick);
 }
 
 TextBox::~TextBox() = default;
@@ -221,25 +224,7 @@ void TextBox::setSelText(const QString& text) {
 }
 
 QString TextBox::textAfterKey(int keyAscii) const {
-    QString text = Text();
-    const int start = SelStart();
-    const int length = SelLength();
-    if (keyAscii == 8) {
-        if (length > 0)
-            return text.remove(start, length);
-        if (start == 0)
-            return text;
-        const bool lineBreak = m_multi && start >= 2 && text.mid(start - 2, 2) == "\r\n";
-        return text.remove(start - (lineBreak ? 2 : 1), lineBreak ? 2 : 1);
-    }
-    QString typed;
-    if (keyAscii == 13 && m_multi)
-        typed = QStringLiteral("\r\n");
-    else if (keyAscii >= 32)
-        typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&keyAscii), 1);
-    else
-        return text;
-    return text.replace(start, length, typed);
+    return textAfterTyping(Text(), SelStart(), SelLength(), keyAscii, m_multi != nullptr);
 }
 
 bool TextBox::Locked() const {

@@ -3,7 +3,8 @@
 // Text, SelStart and SelLength count as the programs count: a line break of a multi-line box
 // is CR LF, two characters. MaxLength limits what the user types or pastes, never what code
 // sets. Change runs for every change of the text, typed or set by code. Setting Text leaves
-// the caret at its end, where the programs' key filters expect the next key.
+// the caret at its end, where the programs' key filters expect the next key. Click is a click
+// of the mouse on it.
 #include "platform/forms/Control.h"
 
 #include <functional>
@@ -50,6 +51,7 @@ public:
     QWidget* editor() const; // the Qt widget that takes the keys
 
     std::function<void()> onChange;
+    std::function<void()> onClick;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

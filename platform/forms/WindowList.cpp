@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <unistd.h>
 #include <vector>
 
@@ -116,12 +117,47 @@ private:
             windows.append(QJsonObject{{QStringLiteral("hwnd"), static_cast<qint64>(e.hwnd)},
                                        {QStringLiteral("class"), e.windowClass},
                                        {QStringLiteral("caption"), e.caption}});
-        QDir().mkpath(folder);
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
+        replaceFile(folder, path,
+                    QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}}).toJson());
+    }
+
+    // Written beside it and put in its place, never synced: the list describes running
+    // processes only, so a crash that loses it loses nothing anyone could still read.
+    // Renaming over the old file would make ext4 start writing the new one out at once (its
+    // guard for programs that do not sync); exchanging the two names is just as atomic for
+    // a reader and costs a tenth, and the old list then goes under the temporary name.
+    static void replaceFile(const QString& folder, const QString& path, const QByteArray& text) {
+        const QByteArray target = QFile::encodeName(path);
+        const QByteArray temp = target + ".tmp";
+        auto create = [&] {
+            return ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        };
+        int fd = create();
+        if (fd < 0 && errno == ENOENT && QDir().mkpath(folder))
+            fd = create();
+        if (fd < 0)
             return;
-        f.write(QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}}).toJson());
-        f.commit();
+        qsizetype done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (::close(fd) != 0 || done < text.size()) {
+            ::unlink(temp.constData());
+            return;
+        }
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(),
+                        RENAME_EXCHANGE) == 0) {
+            ::unlink(temp.constData());
+            return;
+        }
+        // No list yet, or a file system that cannot exchange names.
+        if (::rename(temp.constData(), target.constData()) != 0)
+            ::unlink(temp.constData());
     }
 
     static qulonglong ownStart() {
@@ -143,8 +179,11 @@ OwnWindows& own() {
 std::vector<Entry> allWindows() {
     std::vector<Entry> all;
     QDir folder(machine::root() + QStringLiteral("/windows"));
-    const QStringList files = folder.entryList({QStringLiteral("*.lst")}, QDir::Files, QDir::Name);
+    // Matched by hand: a name filter would build a regular expression at every look.
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
     for (const QString& name : files) {
+        if (!name.endsWith(QLatin1String(".lst")))
+            continue;
         const QStringList parts = name.chopped(4).split(QLatin1Char('-'));
         bool pidOk = false, startOk = false;
         const qint64 pid = parts.size() == 2 ? parts[0].toLongLong(&pidOk) : 0;

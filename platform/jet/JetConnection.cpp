@@ -161,6 +161,11 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
     if (path.isEmpty() || !info.exists() || info.isDir())
         raise(errFileNotFound, windowsPath);
 
+    // No memory statistics are read: keeping them takes a lock at every allocation, a fifth
+    // of what reading a file's schema costs. Only possible before the first open.
+    static const bool quiet = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(quiet);
+
     std::shared_ptr<Connection> c(new Connection);
     c->m_name = windowsPath;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |

@@ -45,12 +45,13 @@ HiveFile::Stamp stampOf(const struct stat& st) {
 } // namespace
 
 HiveFile::HiveFile(const QString& linuxPath, const QString& rootName)
-    : m_path(linuxPath), m_root(rootName) {}
+    : m_path(linuxPath), m_root(rootName), m_file(native(linuxPath)),
+      m_lockFile(native(linuxPath + QStringLiteral(".lock"))) {}
 
 HiveFile::Load HiveFile::load(QByteArray* bytes, Stamp* stamp) const {
     bytes->clear();
     *stamp = Stamp{};
-    const int fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(m_file.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Load::Missing : Load::Unreadable;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
@@ -75,11 +76,15 @@ HiveFile::Load HiveFile::load(QByteArray* bytes, Stamp* stamp) const {
 
 // File times are coarse (a clock tick, more on some file systems): two changes close
 // together may leave the same times, size and even inode. A stamp taken well after the
-// file's last change proves that a later change would look different.
+// file's last change proves that a later change would look different. Times with a
+// fraction of a second come from a file system that steps in ticks (10 ms at most);
+// whole seconds may be all a file system keeps, and FAT steps in two.
 bool HiveFile::isSettled(const Stamp& stamp) const {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    constexpr qint64 margin = 2'000'000'000;
+    constexpr qint64 second = 1'000'000'000;
+    const bool wholeSeconds = stamp.mtimeNs % second == 0 && stamp.ctimeNs % second == 0;
+    const qint64 margin = wholeSeconds ? 2 * second : second / 10;
     return nanoseconds(now) - std::max(stamp.mtimeNs, stamp.ctimeNs) > margin;
 }
 
@@ -93,7 +98,7 @@ void HiveFile::remember(const QByteArray& bytes, const Stamp& stamp, const regte
 
 const regtext::Hive& HiveFile::current() {
     struct stat st {};
-    if (::stat(native(m_path).constData(), &st) != 0 && errno == ENOENT) {
+    if (::stat(m_file.constData(), &st) != 0 && errno == ENOENT) {
         if (!m_valid || m_stamp.exists)
             remember(QByteArray(), Stamp{}, regtext::Hive());
         return m_hive;
@@ -115,7 +120,8 @@ const regtext::Hive& HiveFile::current() {
     case Load::Ok:
         break;
     }
-    if (m_valid && stamp == m_stamp && bytes == m_bytes) {
+    if (m_valid && bytes == m_bytes) {
+        m_stamp = stamp;
         m_settled = isSettled(stamp);
         return m_hive;
     }
@@ -134,8 +140,7 @@ const regtext::Hive& HiveFile::current() {
 }
 
 int HiveFile::lock() const {
-    const int fd = ::open(native(m_path + QStringLiteral(".lock")).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(m_lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         qWarning("Registry: cannot lock %s: %s", qPrintable(m_path), qPrintable(systemError()));
         return -1;
@@ -228,6 +233,11 @@ long HiveFile::modify(const Edit& edit) {
     case Load::Missing:
         break;
     case Load::Ok: {
+        // The same text as last time is the same hive: only a changed file is parsed.
+        if (m_valid && bytes == m_bytes) {
+            hive = m_hive;
+            break;
+        }
         QString error;
         if (!regtext::parseHive(bytes, m_root, &hive, &error)) {
             if (!keepAside(error))
@@ -250,7 +260,7 @@ long HiveFile::modify(const Edit& edit) {
         return ERROR_CANTWRITE;
     // Still under the lock, so this stamp is the one of the file just written.
     struct stat st {};
-    if (::stat(native(m_path).constData(), &st) == 0)
+    if (::stat(m_file.constData(), &st) == 0)
         remember(text, stampOf(st), hive);
     else
         m_valid = false;

@@ -43,6 +43,8 @@ private:
 
     QString m_path;
     QString m_root;
+    QByteArray m_file;     // m_path as the system calls take it
+    QByteArray m_lockFile; // the file every writer locks
     bool m_valid = false;
     bool m_settled = false; // the cached stamp is old enough for a stat to prove no change
     Stamp m_stamp;

@@ -11,8 +11,22 @@ namespace {
 const QString regedit4 = QStringLiteral("REGEDIT4");
 const QString regedit5 = QStringLiteral("Windows Registry Editor Version 5.00");
 
+// Key paths are nearly always ASCII, whose folding is plain lower case; Unicode's tables are
+// only needed for the rest.
 QString fold(const QString& path) {
-    return path.toCaseFolded();
+    bool upper = false;
+    for (const QChar c : path) {
+        if (c.unicode() >= 0x80)
+            return path.toCaseFolded();
+        upper = upper || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    if (!upper)
+        return path;
+    QString folded(path.size(), Qt::Uninitialized);
+    QChar* out = folded.data();
+    for (const QChar c : path)
+        *out++ = c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+    return folded;
 }
 
 // Windows .reg files come as UTF-16 with a byte-order mark or in the ANSI code page; ours
@@ -208,6 +222,19 @@ void appendHex(QString* line, const QByteArray& bytes) {
     }
 }
 
+// A value replaced keeps the spelling of its name.
+void setKeyValue(Key& key, const Value& value) {
+    for (Value& v : key.values) {
+        if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
+            const QString name = v.name;
+            v = value;
+            v.name = name;
+            return;
+        }
+    }
+    key.values.append(value);
+}
+
 bool plainText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
@@ -232,7 +259,12 @@ bool PathLess::operator()(const QString& a, const QString& b) const {
 }
 
 QString normalizePath(const QString& path) {
-    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+    // Paths come clean from the programs nearly always; only an untidy one is rebuilt.
+    const QLatin1Char separator('\\');
+    if (!path.startsWith(separator) && !path.endsWith(separator) &&
+        !path.contains(QLatin1String("\\\\")))
+        return path;
+    return path.split(separator, Qt::SkipEmptyParts).join(separator);
 }
 
 bool isValidKeyName(const QString& component) {
@@ -302,16 +334,7 @@ const Value* Hive::value(const QString& path, const QString& name) const {
 }
 
 void Hive::setValue(const QString& path, const Value& value) {
-    Key& key = create(path);
-    for (Value& v : key.values) {
-        if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
-            const QString name = v.name;
-            v = value;
-            v.name = name;
-            return;
-        }
-    }
-    key.values.append(value);
+    setKeyValue(create(path), value);
 }
 
 bool Hive::removeValue(const QString& path, const QString& name) {
@@ -423,12 +446,12 @@ void apply(const Document& document, const QString& root, Hive* hive) {
                 hive->remove(section.path);
             continue;
         }
-        hive->create(section.path);
+        Key& key = hive->create(section.path);
         for (const ValueChange& change : section.values) {
             if (change.remove)
                 hive->removeValue(section.path, change.name);
             else
-                hive->setValue(section.path, change.value);
+                setKeyValue(key, change.value);
         }
     }
 }

@@ -30,6 +30,7 @@ struct KeyRef {
 
 struct Registry {
     QMutex mutex;
+    QString root; // the machine root the two hive files below are in
     std::unique_ptr<HiveFile> user;
     std::unique_ptr<HiveFile> system;
     QHash<HKEY, KeyRef> handles;
@@ -37,11 +38,19 @@ struct Registry {
 
     // The hive files follow the machine root, which tests move.
     HiveFile& file(HiveId id) {
+        const QString machineRoot = machine::root();
+        if (machineRoot != root) {
+            user.reset();
+            system.reset();
+            root = machineRoot;
+        }
         auto& slot = id == HiveId::User ? user : system;
-        const QString path = machine::root() + (id == HiveId::User ? QStringLiteral("/user.reg")
-                                                                   : QStringLiteral("/system.reg"));
-        if (!slot || slot->path() != path)
-            slot = std::make_unique<HiveFile>(path, id == HiveId::User ? userRoot : systemRoot);
+        if (!slot) {
+            const bool isUser = id == HiveId::User;
+            slot = std::make_unique<HiveFile>(
+                root + (isUser ? QStringLiteral("/user.reg") : QStringLiteral("/system.reg")),
+                isUser ? userRoot : systemRoot);
+        }
         return *slot;
     }
 
@@ -109,9 +118,9 @@ QString join(const QString& path, const QString& subKey) {
     return sub.isEmpty() ? path : path + QLatin1Char('\\') + sub;
 }
 
+// Every non-empty component a valid key name: one without the characters no name can hold.
 bool validSubKey(const QString& subKey) {
-    const QStringList parts = subKey.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    return std::all_of(parts.begin(), parts.end(), regtext::isValidKeyName);
+    return regtext::isValidValueName(subKey);
 }
 
 } // namespace
@@ -272,6 +281,90 @@ long RegDeleteKeyA(HKEY key, const QString& subKey) {
         *write = true;
         return ERROR_SUCCESS;
     });
+}
+
+struct RegistryBatch::Change {
+    long result = ERROR_SUCCESS; // a refusal at setValue, else what commit found
+    KeyRef parent;               // the key the handle named, which must still exist
+    KeyRef key;
+    regtext::Value value;
+};
+
+RegistryBatch::RegistryBatch() = default;
+
+RegistryBatch::~RegistryBatch() {
+    if (!m_changes.empty())
+        commit();
+}
+
+long RegistryBatch::setValue(HKEY key, const QString& subKey, const QString& valueName,
+                             unsigned long type, const QByteArray& data, unsigned long size) {
+    Change& change = m_changes.emplace_back();
+    auto refuse = [&](long rc) { return change.result = rc; };
+    if (size > static_cast<unsigned long>(data.size()) || !regtext::isValidValueName(valueName) ||
+        !validSubKey(subKey) || (type == REG_DWORD && size != 4))
+        return refuse(ERROR_INVALID_PARAMETER);
+    change.value = {valueName, type, data.left(qsizetype(size))};
+    if (type == REG_SZ) {
+        const qsizetype nul = change.value.data.indexOf('\0');
+        if (nul >= 0)
+            change.value.data.truncate(nul);
+    }
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (!r.base(key, &change.parent))
+        return refuse(ERROR_INVALID_HANDLE);
+    change.key = change.parent;
+    change.key.path = join(change.parent.path, subKey);
+    return ERROR_SUCCESS;
+}
+
+std::vector<long> RegistryBatch::commit() {
+    std::vector<Change> changes;
+    changes.swap(m_changes);
+    std::vector<long> results;
+    results.reserve(changes.size());
+    for (const Change& c : changes)
+        results.push_back(c.result);
+
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    for (const HiveId id : {HiveId::User, HiveId::System}) {
+        std::vector<std::size_t> queued;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].result == ERROR_SUCCESS && changes[i].key.hive == id)
+                queued.push_back(i);
+        }
+        if (queued.empty())
+            continue;
+        bool edited = false;
+        std::vector<bool> changed(changes.size(), false);
+        const long rc = r.change(id, [&](regtext::Hive& hive, bool* write) {
+            edited = true;
+            for (const std::size_t i : queued) {
+                const Change& c = changes[i];
+                if (!c.parent.root && !hive.find(c.parent.path)) {
+                    results[i] = ERROR_KEY_DELETED;
+                    continue;
+                }
+                const regtext::Value* old = hive.value(c.key.path, c.value.name);
+                if (old && old->type == c.value.type && old->data == c.value.data)
+                    continue;
+                hive.setValue(c.key.path, c.value);
+                changed[i] = true;
+                *write = true;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (rc == ERROR_SUCCESS)
+            continue;
+        // Values the hive already held are there whatever became of the replace.
+        for (const std::size_t i : queued) {
+            if (!edited || changed[i])
+                results[i] = rc;
+        }
+    }
+    return results;
 }
 
 bool importRegFile(const QString& linuxPath) {

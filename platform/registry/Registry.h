@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace win {
 
@@ -50,6 +51,34 @@ long RegSetValueExA(HKEY key, const QString& valueName, unsigned long type, cons
 long RegDeleteValueA(HKEY key, const QString& valueName);
 // Deletes the key with its whole subtree (the Windows 95 rule).
 long RegDeleteKeyA(HKEY key, const QString& subKey);
+
+// Values written together, as one settings record is: nothing reaches the hives before
+// commit(), which takes each hive's lock once, re-reads it once, applies every queued value
+// and replaces the file once, so a record costs one replace and is never seen half written.
+// What other programs changed meanwhile is kept, as with every change. Reads do not see the
+// queued values before commit().
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch(); // commits what is still queued
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+    // RegCreateKeyA(key, subKey) then RegSetValueExA on that key, queued. The handle and the
+    // arguments are checked now (ERROR_INVALID_HANDLE, ERROR_INVALID_PARAMETER); a refused
+    // value is not queued but keeps its place among the results.
+    long setValue(HKEY key, const QString& subKey, const QString& valueName, unsigned long type,
+                  const QByteArray& data, unsigned long size);
+    // One result per setValue call, in order: ERROR_SUCCESS when the hive holds the value,
+    // else why it does not (the refusal; ERROR_KEY_DELETED when the key of the handle went
+    // away; ERROR_CANTWRITE when the hive could not be locked, read or replaced; a value the
+    // hive already held is not affected by a failed replace). The batch is empty afterwards.
+    std::vector<long> commit();
+
+private:
+    struct Change;
+    std::vector<Change> m_changes;
+};
 
 // REGEDIT /S: merges a .reg file (REGEDIT4 or "Windows Registry Editor Version 5.00")
 // into the hives. Returns false when the file cannot be read or parsed.

@@ -1,4 +1,7 @@
+#include "platform/forms/Colors.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/Fonts.h"
+#include "platform/forms/Frame.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TabControl.h"
@@ -6,6 +9,7 @@
 #include "tests/platform/forms/FormsFixture.h"
 
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -119,6 +123,46 @@ TEST_F(FormFixture, ScrollBarWithMinAboveMaxRunsTheDesignedWay) {
     scrl.setMin(55);                                  // it does not any more
     EXPECT_EQ(scrl.Value(), 55);
     EXPECT_EQ(changes, QList<int>({10, 20, 60, 55}));
+}
+
+// A control shows its own designed font, whether it inherits it from its container or not, and
+// keeps it when the container's font changes afterwards.
+TEST_F(FormFixture, ControlsKeepTheirDesignedFontsWhateverTheirContainerShows) {
+    forms::Frame frame(&form, 120, 120, 6000, 3000, QStringLiteral("Detail"));
+    forms::Label inherits(&frame, 120, 300, 2000, 225, QStringLiteral("Due"));
+    forms::ComboBox own(&frame, 120, 600, 2000, 315);
+    own.setDesignedFont(QStringLiteral("Courier New"), 9.75);
+    frame.setDesignedFont(QStringLiteral("Times New Roman"), 12, true);
+    forms::Label later(&frame, 120, 1000, 2000, 225, QStringLiteral("Remind"));
+    frame.show();
+    const struct {
+        const QWidget* control;
+        const char* family;
+        double size;
+        bool bold;
+    } cases[] = {{&frame, "Liberation Serif", 12, true},
+                 {&inherits, "Liberation Sans", 8.25, false},
+                 {&own, "Liberation Mono", 9.75, false},
+                 {own.lineEdit(), "Liberation Mono", 9.75, false},
+                 {&later, "Liberation Sans", 8.25, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ(c.control->font().family(), QString::fromLatin1(c.family));
+        EXPECT_DOUBLE_EQ(c.control->font().pointSizeF(), c.size);
+        EXPECT_EQ(c.control->font().bold(), c.bold);
+    }
+    EXPECT_EQ(inherits.FontName(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(forms::designedFont(QStringLiteral("Courier New"), 9.75), own.font());
+}
+
+TEST_F(FormFixture, ActiveTitleBarFollowsTheDesktopsAccent) {
+    const QPalette desktop = QApplication::palette();
+    QPalette accent = desktop;
+    accent.setColor(QPalette::Active, QPalette::Highlight, QColor(10, 36, 106));
+    QApplication::setPalette(accent);
+    const QColor shown = forms::vbColor(forms::vbActiveTitleBar);
+    QApplication::setPalette(desktop);
+    EXPECT_EQ(shown, QColor(10, 36, 106));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "tests/platform/forms/FormsFixture.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -152,6 +154,50 @@ TEST_F(FormFixture, DropdownComboChangeIsForTypingAndCodeNotForPicks) {
     EXPECT_EQ(combo.Text(), QStringLiteral("Smith"));
     EXPECT_EQ(changes, 6);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormFixture, ComboTextAfterKeyIsWhatTypingWouldLeave) {
+    const struct {
+        int style;
+        int selStart, selLength, key;
+        QString expected;
+    } cases[] = {
+        {ComboBox::vbComboDropdown, 4, 0, '5', "12345"},
+        {ComboBox::vbComboDropdown, 0, 0, '5', "51234"},
+        {ComboBox::vbComboDropdown, 1, 2, '9', "194"},
+        {ComboBox::vbComboDropdown, 4, 0, 8, "123"},
+        {ComboBox::vbComboDropdown, 0, 0, 8, "1234"},
+        {ComboBox::vbComboDropdown, 1, 2, 8, "14"},
+        {ComboBox::vbComboDropdown, 2, 0, 13, "1234"},
+        {ComboBox::vbComboDropdownList, 4, 0, '5', "1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        ComboBox combo(&form, 120, 120, 2000, 315, c.style);
+        combo.AddItem(QStringLiteral("1234"));
+        combo.setText(QStringLiteral("1234"));
+        if (c.style == ComboBox::vbComboDropdown)
+            combo.lineEdit()->setSelection(c.selStart, c.selLength);
+        EXPECT_EQ(combo.textAfterKey(c.key), c.expected);
+        EXPECT_EQ(combo.Text(), QStringLiteral("1234"));
+    }
+}
+
+TEST_F(FormFixture, FillingADropdownComboKeepsItsTypedTextAndRunsNoEvents) {
+    ComboBox combo(&form, 120, 120, 2000, 315, ComboBox::vbComboDropdown, true);
+    combo.show();
+    QTest::keyClicks(&combo, QStringLiteral("Jo"));
+    int changes = 0, clicks = 0;
+    combo.onChange = [&] { ++changes; };
+    combo.onClick = [&] { ++clicks; };
+    QSignalSpy chosen(&combo, &QComboBox::currentIndexChanged);
+    for (const char* item : {"Smith", "Jones", "adams"})
+        combo.AddItem(QString::fromLatin1(item));
+    EXPECT_EQ(combo.Text(), QStringLiteral("Jo"));
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.List(0), QStringLiteral("adams"));
+    EXPECT_EQ(changes + clicks, 0);
+    EXPECT_EQ(chosen.count(), 0);
 }
 
 } // namespace

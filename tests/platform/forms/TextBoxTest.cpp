@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -111,6 +112,31 @@ TEST_F(FormFixture, LockedBoxKeepsItsTextButStillHearsKeys) {
     EXPECT_EQ(box.Text(), QStringLiteral("10"));
     EXPECT_EQ(presses, 2);
     EXPECT_THROW(box.setSelStart(-1), vb::RuntimeError);
+}
+
+TEST_F(FormFixture, TextBoxClickIsALeftClickOfTheMouseOnIt) {
+    for (unsigned options : {TextBox::SingleLine, TextBox::MultiLine}) {
+        SCOPED_TRACE(options);
+        TextBox box(&form, 120, 120, 3000, 900, options);
+        box.show();
+        int clicks = 0;
+        box.onClick = [&] { ++clicks; };
+        auto* multi = qobject_cast<QPlainTextEdit*>(box.editor());
+        QWidget* surface = multi ? multi->viewport() : box.editor();
+        const QPoint inside(10, 10);
+
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(clicks, 1);
+        QTest::mouseClick(surface, Qt::RightButton, {}, inside);
+        QTest::mousePress(surface, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(-20, -20)); // let go outside
+        QTest::keyClicks(box.editor(), QStringLiteral("ab"));
+        box.setText(QStringLiteral("by code"));
+        EXPECT_EQ(clicks, 1);
+        box.setLocked(true); // a locked box still clicks
+        QTest::mouseClick(surface, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(clicks, 2);
+    }
 }
 
 } // namespace

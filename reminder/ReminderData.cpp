@@ -1,0 +1,268 @@
+#include "reminder/ReminderData.h"
+
+#include "platform/jet/JetDatabase.h"
+#include "platform/richtext/RtfReader.h"
+#include "reminder/ReminderDates.h"
+
+#include <algorithm>
+#include <memory>
+#include <QHash>
+#include <QStringList>
+
+namespace reminder {
+
+namespace {
+
+// A text value as a literal of the engine's dialect.
+QString sqlText(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The engine may have ended the transaction itself; the error that made it do so is the
+// one to report.
+void rollbackQuietly(jet::Database& db) {
+    try {
+        db.Rollback();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+QString textOf(const jet::Value& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// One column of the row that was listed: equal to what was read, or Null as it was.
+QString sameAs(const QString& column, const jet::Value& v) {
+    if (v.isNull())
+        return column + QLatin1String(" IS NULL");
+    return column + QLatin1Char('=') + sqlText(v.toString());
+}
+
+// "mm dd yy" texts whose two-digit year stands for a year before the given one, as
+// patterns of the engine's LIKE: one for the tens digits whose ten years all lie before,
+// one for the tens digit whose years lie before only in part. Fewer patterns make the
+// check faster, since every pending row is tested against each.
+QStringList earlierYearPatterns(int year) {
+    QString fullTens; // a set of the engine's LIKE: "0-17-9"
+    QString partial;
+    int runFrom = -1;
+    for (int tens = 0; tens <= 10; ++tens) {
+        int before = 0; // how many of the units 0..9 give a year before `year`
+        while (tens < 10 && before < 10 && expandTwoDigitYear(tens * 10 + before) < year)
+            ++before;
+        if (before == 10 && runFrom < 0)
+            runFrom = tens;
+        if (before != 10 && runFrom >= 0) {
+            fullTens += runFrom == tens - 1 ? QString::number(runFrom)
+                                            : QStringLiteral("%1-%2").arg(runFrom).arg(tens - 1);
+            runFrom = -1;
+        }
+        if (before > 0 && before < 10)
+            partial =
+                QStringLiteral("## ## %1").arg(tens) +
+                (before == 1 ? QStringLiteral("0") : QStringLiteral("[0-%1]").arg(before - 1));
+    }
+    QStringList patterns;
+    if (!fullTens.isEmpty())
+        patterns << QStringLiteral("## ## [%1]#").arg(fullTens);
+    if (!partial.isEmpty())
+        patterns << partial;
+    return patterns;
+}
+
+const QString RtfHead = QStringLiteral(
+    "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\froman"
+    "\\fcharset2 Symbol;}{\\f2\\fcourier Courier New;}{\\f3\\froman Times New Roman;}}"
+    "{\\colortbl\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue0;"
+    "\\red192\\green192\\blue0;}"
+    "\\deflang1033\\pard ");
+const QString RtfLabel = QStringLiteral("\\plain\\f0\\fs10\\b\\cf2");
+const QString RtfValue = QStringLiteral("\\par \\f2\\cf1\\fs20   ");
+const QString RtfDateValue = QStringLiteral("\\par \\plain \\f2\\cf0\\cb3\\fs20   ");
+const QString RtfLineEnd = QStringLiteral("\\par ");
+const QString RtfRule = QStringLiteral("________________________________________ \\par\\par ");
+const QString RtfEnd = QStringLiteral("\\rtf0}");
+
+// Rows named in one statement: enough to keep the statements few, few enough to stay far
+// below the engine's limits on the length and depth of a condition.
+constexpr std::size_t RowsPerStatement = 50;
+
+} // namespace
+
+void rewritePendingDates(const QString& databaseFile) {
+    std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
+    const QString sql = QStringLiteral("SELECT DISTINCTROW [Remind] ") +
+                        QStringLiteral("FROM [PROJECT] ") +
+                        QStringLiteral("WHERE NOT [Remind]=\"\" AND NOT [Remind] LIKE \"*set*\" "
+                                       "AND [TurnedIn] <> \"1\" ") +
+                        // A value in the stored form would be written back as it is.
+                        QStringLiteral("AND NOT [Remind] LIKE \"## ## ##\";");
+    // The rows are read first and written after, by their stored text: a pass that reads
+    // inside its own transaction could find the organizer writing and fail at once instead
+    // of waiting for it.
+    QHash<QString, QString> rewrites;
+    std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
+    while (!rs->EOF()) {
+        const QString stored = textOf(rs->Fields(QStringLiteral("Remind")));
+        const QDate date = readProjectDate(stored);
+        // A year that "yy" cannot hold would read back as another date; such a value, like
+        // one that is no date at all, stays as the user left it.
+        if (date.isValid() && date.year() >= FirstTwoDigitYear && date.year() <= LastTwoDigitYear &&
+            storedDateText(date) != stored)
+            rewrites.insert(stored, storedDateText(date));
+        rs->MoveNext();
+    }
+    rs->Close();
+    if (!rewrites.isEmpty()) {
+        db->BeginTrans();
+        try {
+            for (auto it = rewrites.cbegin(); it != rewrites.cend(); ++it)
+                db->Execute(QStringLiteral("UPDATE DISTINCTROW [PROJECT] SET [Remind] = ") +
+                                sqlText(it.value()) + QStringLiteral(" WHERE [Remind] = ") +
+                                sqlText(it.key()) + QStringLiteral(" AND [TurnedIn] <> \"1\";"),
+                            jet::dbFailOnError);
+            db->CommitTrans();
+        } catch (...) {
+            rollbackQuietly(*db);
+            throw;
+        }
+    }
+    db->Close();
+}
+
+QString remindDueCondition(const QDate& day) {
+    QStringList parts;
+    for (const QString& pattern : earlierYearPatterns(day.year()))
+        parts << QStringLiteral("[Remind] LIKE ") + sqlText(pattern);
+    // Within one year the text orders as the date does.
+    if (day.year() >= FirstTwoDigitYear && day.year() <= LastTwoDigitYear) {
+        const QString yy = storedDateText(day).right(2);
+        parts << QStringLiteral("([Remind] <= ") + sqlText(storedDateText(day)) +
+                     QStringLiteral(" AND [Remind] LIKE ") +
+                     sqlText(QStringLiteral("## ## ") + yy) + QLatin1Char(')');
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("(1=0)");
+    return QLatin1Char('(') + parts.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+QString dueItemsSql(const QDate& day) {
+    return QStringLiteral("SELECT DISTINCTROW * ") + QStringLiteral("FROM [PROJECT] ") +
+           QStringLiteral("WHERE ") + remindDueCondition(day) +
+           QStringLiteral(" AND NOT [Remind] = \"\" AND NOT [Remind] = \"Set\" AND "
+                          "NOT [TurnedIn] = \"1\" ORDER BY [DueDate];");
+}
+
+std::vector<DueItem> readDueItems(jet::Database& db, const QDate& day) {
+    std::unique_ptr<jet::Recordset> rs = db.OpenRecordset(dueItemsSql(day), jet::dbOpenSnapshot);
+    std::vector<DueItem> items;
+    std::vector<QDate> due;
+    while (!rs->EOF()) {
+        DueItem item;
+        item.remind = rs->Fields(QStringLiteral("Remind"));
+        // The condition sees digits in the right places; the date itself must exist too.
+        if (readProjectDate(textOf(item.remind)).isValid()) {
+            item.identifier = rs->Fields(QStringLiteral("Identifier"));
+            item.course = rs->Fields(QStringLiteral("Course"));
+            item.kind = rs->Fields(QStringLiteral("Kind"));
+            item.topic = textOf(rs->Fields(QStringLiteral("Topic")));
+            item.importance = textOf(rs->Fields(QStringLiteral("Importance")));
+            item.dueDate = textOf(rs->Fields(QStringLiteral("DueDate")));
+            due.push_back(readProjectDate(item.dueDate));
+            items.push_back(std::move(item));
+        }
+        rs->MoveNext();
+    }
+    rs->Close();
+    // The statement orders the due dates as texts, which puts January before December;
+    // the list goes by the dates.
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&due](std::size_t a, std::size_t b) {
+        if (due[a].isValid() != due[b].isValid())
+            return due[a].isValid();
+        return due[a].isValid() && due[a] < due[b];
+    });
+    std::vector<DueItem> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(items[i]));
+    return sorted;
+}
+
+QString dueListRtf(const std::vector<DueItem>& items) {
+    QString rtf;
+    rtf.reserve(RtfHead.size() + static_cast<qsizetype>(items.size()) * 600 + 8);
+    rtf += RtfHead;
+    for (const DueItem& item : items) {
+        const QString kind = textOf(item.kind).toLower();
+        const bool project = kind.contains(QLatin1String("pr"));
+        const bool exam = kind.contains(QLatin1String("ex"));
+        rtf += RtfLabel;
+        rtf += project ? QLatin1String("[PROJECT]") : QLatin1String("[TEST or EXAM]");
+        rtf += RtfValue;
+        rtf += richtext::escapeRtfText(project ? item.topic : textOf(item.identifier));
+        rtf += RtfLineEnd;
+        rtf += RtfLabel + QLatin1String("[COURSE]") + RtfValue;
+        rtf += richtext::escapeRtfText(textOf(item.course));
+        rtf += RtfLineEnd;
+        rtf += RtfLabel + QLatin1String("[IMPORTANCE]") + RtfValue;
+        rtf += richtext::escapeRtfText(item.importance);
+        rtf += RtfLineEnd;
+        rtf += RtfLabel;
+        rtf += exam ? QLatin1String("[SCHEDULED ON]") : QLatin1String("[DUE]");
+        rtf += RtfDateValue;
+        // A due date that does not read as a date is shown as it is stored.
+        const QDate due = readProjectDate(item.dueDate);
+        rtf += richtext::escapeRtfText(due.isValid() ? listedDateText(due) : item.dueDate);
+        rtf += RtfLineEnd;
+        rtf += RtfRule;
+    }
+    rtf += RtfEnd;
+    return rtf;
+}
+
+QString foundText(int count) {
+    return QStringLiteral("Found %1 %2")
+        .arg(count)
+        .arg(count == 1 ? QLatin1String("reminder") : QLatin1String("reminders"));
+}
+
+void postponeItems(const QString& databaseFile, const std::vector<DueItem>& items,
+                   const QDate& newDate) {
+    if (items.empty())
+        return;
+    std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
+    const QString head = QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") +
+                         QStringLiteral("SET [Remind] = ") + sqlText(storedDateText(newDate)) +
+                         QStringLiteral(" WHERE ");
+    db->BeginTrans();
+    try {
+        for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {
+            QStringList rows;
+            const std::size_t to = std::min(items.size(), from + RowsPerStatement);
+            for (std::size_t i = from; i < to; ++i) {
+                const DueItem& item = items[i];
+                rows << QLatin1Char('(') + sameAs(QStringLiteral("[Identifier]"), item.identifier) +
+                            QLatin1String(" AND ") +
+                            sameAs(QStringLiteral("[Course]"), item.course) +
+                            QLatin1String(" AND ") + sameAs(QStringLiteral("[Kind]"), item.kind) +
+                            QLatin1String(" AND ") +
+                            sameAs(QStringLiteral("[Remind]"), item.remind) + QLatin1Char(')');
+            }
+            // A row gone or changed since it was listed is no failure: nothing is counted.
+            db->Execute(head + rows.join(QLatin1String(" OR ")) + QLatin1Char(';'),
+                        jet::dbFailOnError);
+        }
+        db->CommitTrans();
+    } catch (...) {
+        rollbackQuietly(*db);
+        throw;
+    }
+    db->Close();
+}
+
+} // namespace reminder
