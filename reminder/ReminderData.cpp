@@ -50,7 +50,7 @@ QStringList earlierYearPatterns(int year) {
     int runFrom = -1;
     for (int tens = 0; tens <= 10; ++tens) {
         int before = 0; // how many of the units 0..9 give a year before `year`
-        while (tens < 10 && before < 10 && expandTwoDigitYear(tens * 10 + before) < year)
+        while (tens < 10 && before < 10 && common::fullYear(tens * 10 + before) < year)
             ++before;
         if (before == 10 && runFrom < 0)
             runFrom = tens;
@@ -106,12 +106,12 @@ void rewritePendingDates(const QString& databaseFile) {
     std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
     while (!rs->EOF()) {
         const QString stored = textOf(rs->Fields(QStringLiteral("Remind")));
-        const QDate date = readProjectDate(stored);
+        const QDate date = common::dateFromText(stored);
         // A year that "yy" cannot hold would read back as another date; such a value, like
         // one that is no date at all, stays as the user left it.
-        if (date.isValid() && date.year() >= FirstTwoDigitYear && date.year() <= LastTwoDigitYear &&
-            storedDateText(date) != stored)
-            rewrites.insert(stored, storedDateText(date));
+        if (date.isValid() && date.year() >= common::FirstTwoDigitYear &&
+            date.year() <= common::LastTwoDigitYear && common::toSpacedDateText(date) != stored)
+            rewrites.insert(stored, common::toSpacedDateText(date));
         rs->MoveNext();
     }
     rs->Close();
@@ -137,9 +137,9 @@ QString remindDueCondition(const QDate& day) {
     for (const QString& pattern : earlierYearPatterns(day.year()))
         parts << QStringLiteral("[Remind] LIKE ") + sqlText(pattern);
     // Within one year the text orders as the date does.
-    if (day.year() >= FirstTwoDigitYear && day.year() <= LastTwoDigitYear) {
-        const QString yy = storedDateText(day).right(2);
-        parts << QStringLiteral("([Remind] <= ") + sqlText(storedDateText(day)) +
+    if (day.year() >= common::FirstTwoDigitYear && day.year() <= common::LastTwoDigitYear) {
+        const QString yy = common::toSpacedDateText(day).right(2);
+        parts << QStringLiteral("([Remind] <= ") + sqlText(common::toSpacedDateText(day)) +
                      QStringLiteral(" AND [Remind] LIKE ") +
                      sqlText(QStringLiteral("## ## ") + yy) + QLatin1Char(')');
     }
@@ -163,14 +163,14 @@ std::vector<DueItem> readDueItems(jet::Database& db, const QDate& day) {
         DueItem item;
         item.remind = rs->Fields(QStringLiteral("Remind"));
         // The condition sees digits in the right places; the date itself must exist too.
-        if (readProjectDate(textOf(item.remind)).isValid()) {
+        if (common::dateFromText(textOf(item.remind)).isValid()) {
             item.identifier = rs->Fields(QStringLiteral("Identifier"));
             item.course = rs->Fields(QStringLiteral("Course"));
             item.kind = rs->Fields(QStringLiteral("Kind"));
             item.topic = textOf(rs->Fields(QStringLiteral("Topic")));
             item.importance = textOf(rs->Fields(QStringLiteral("Importance")));
             item.dueDate = textOf(rs->Fields(QStringLiteral("DueDate")));
-            due.push_back(readProjectDate(item.dueDate));
+            due.push_back(common::dateFromText(item.dueDate));
             items.push_back(std::move(item));
         }
         rs->MoveNext();
@@ -216,7 +216,7 @@ QString dueListRtf(const std::vector<DueItem>& items) {
         rtf += exam ? QLatin1String("[SCHEDULED ON]") : QLatin1String("[DUE]");
         rtf += RtfDateValue;
         // A due date that does not read as a date is shown as it is stored.
-        const QDate due = readProjectDate(item.dueDate);
+        const QDate due = common::dateFromText(item.dueDate);
         rtf += richtext::escapeRtfText(due.isValid() ? listedDateText(due) : item.dueDate);
         rtf += RtfLineEnd;
         rtf += RtfRule;
@@ -237,8 +237,8 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
         return;
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
     const QString head = QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") +
-                         QStringLiteral("SET [Remind] = ") + sqlText(storedDateText(newDate)) +
-                         QStringLiteral(" WHERE ");
+                         QStringLiteral("SET [Remind] = ") +
+                         sqlText(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
     db->BeginTrans();
     try {
         for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {

@@ -40,18 +40,18 @@ void fill(const QString& linuxPath, int rows, int dueRows) {
         QString remind;
         QString turnedIn = QStringLiteral("0");
         if (due) {
-            remind = reminder::storedDateText(BenchToday.addDays(-((i / every) % 4) * 100));
+            remind = common::toSpacedDateText(BenchToday.addDays(-((i / every) % 4) * 100));
         } else if (i % 50 == 1) {
             remind = QStringLiteral("Set");
         } else if (i % 50 == 2) {
             remind = QString();
         } else if (i % 50 == 3) {
-            remind = reminder::storedDateText(BenchToday.addDays(-(i % 30)));
+            remind = common::toSpacedDateText(BenchToday.addDays(-(i % 30)));
             turnedIn = QStringLiteral("1");
         } else {
-            remind = reminder::storedDateText(BenchToday.addDays(1 + i % 700));
+            remind = common::toSpacedDateText(BenchToday.addDays(1 + i % 700));
         }
-        const QString dueDate = reminder::storedDateText(BenchToday.addDays(-30 + i % 500));
+        const QString dueDate = common::toSpacedDateText(BenchToday.addDays(-30 + i % 500));
         const QByteArray values[] = {
             QStringLiteral("Item %1").arg(i).toUtf8(),
             QStringLiteral("Topic of project number %1").arg(i).toUtf8(),

@@ -67,8 +67,8 @@ void ComboBox::AddItem(const QString& text, int index) {
     if (entries > 0) {
         insertItem(index, text);
     } else {
-        // Qt chooses the first entry of an empty list; the list controls choose none, so the
-        // passing choice is nobody's business.
+        // Qt chooses the first entry of an empty list; the list controls choose none, and
+        // that passing choice is not reported to anyone.
         const QString editText = m_style == vbComboDropdown ? lineEdit()->text() : QString();
         const QSignalBlocker quiet(this);
         insertItem(index, text);

@@ -49,10 +49,10 @@ TEST(ReminderDates, TwoDigitYearsReadInOneWindowAndWriteBackTheSame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(reminder::readProjectDate(QString::fromLatin1(c.text)), c.date);
+        EXPECT_EQ(common::dateFromText(QString::fromLatin1(c.text)), c.date);
     }
     for (QDate d(1970, 1, 1); d.year() <= 2069; d = d.addDays(397))
-        EXPECT_EQ(reminder::readProjectDate(reminder::storedDateText(d)), d);
+        EXPECT_EQ(common::dateFromText(common::toSpacedDateText(d)), d);
     EXPECT_EQ(reminder::listedDateText(QDate(2026, 1, 5)), QStringLiteral("Jan 05 2026"));
 }
 

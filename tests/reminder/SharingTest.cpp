@@ -35,7 +35,7 @@ TEST_F(SharingTest, TheOrganizerAndTheReminderWriteTheFileAtTheSameTime) {
     do {
         reminder::postponeItems(dataFile(), listed, day);
         for (reminder::DueItem& item : listed)
-            item.remind = jet::Value(reminder::storedDateText(day));
+            item.remind = jet::Value(common::toSpacedDateText(day));
         day = day.addDays(1);
         ++passes;
     } while (!organizer.waitForFinished(0) && passes < 100000);
@@ -44,7 +44,7 @@ TEST_F(SharingTest, TheOrganizerAndTheReminderWriteTheFileAtTheSameTime) {
 
     EXPECT_GT(passes, 1);
     EXPECT_EQ(projectCount(), 460);
-    const QString last = reminder::storedDateText(day.addDays(-1));
+    const QString last = common::toSpacedDateText(day.addDays(-1));
     for (int i = 0; i < 60; ++i)
         EXPECT_EQ(remindOf(QStringLiteral("old %1").arg(i)), last);
     EXPECT_EQ(remindOf(QStringLiteral("new 399")), QStringLiteral("12 20 25"));
