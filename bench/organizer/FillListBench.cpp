@@ -5,6 +5,8 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/machine/Machine.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -58,31 +60,6 @@ void BM_SqliteIntoComboBox(benchmark::State& state) {
 BENCHMARK(BM_FillList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteIntoComboBox)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time: the median when repetitions are asked for, else the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        if (const auto m = medians.find(name); m != medians.end())
-            return m->second;
-        const auto t = times.find(name);
-        return t == times.end() ? 0 : t->second;
-    }
-
-private:
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
-};
-
 bool makeDataFile(const QTemporaryDir& root) {
     win::machine::setRoot(root.path());
     const QString folder = root.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
@@ -120,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
         return 1;
     }
-    RatioReporter reporter;
+    kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double fill = reporter.time("BM_FillList");
     const double direct = reporter.time("BM_SqliteIntoComboBox");

@@ -12,7 +12,9 @@
 #include "platform/forms/ListBox.h"
 #include "platform/machine/Machine.h"
 
+#include "bench/support/RatioReporter.h"
 #include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -339,31 +341,6 @@ BENCHMARK(BM_CurrentSessionWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWindowFromSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteIntoComboBoxes)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time: the median when repetitions are asked for, else the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        if (const auto m = medians.find(name); m != medians.end())
-            return m->second;
-        const auto t = times.find(name);
-        return t == times.end() ? 0 : t->second;
-    }
-
-private:
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
-};
-
 void execute(const QString& sql) {
     kv::MainDb->Execute(sql, jet::dbFailOnError);
 }
@@ -418,7 +395,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
         return 1;
     }
-    RatioReporter reporter;
+    kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double window = reporter.time("BM_CurrentSessionWindow");
     const double bare = reporter.time("BM_BareWindowFromSqlite");

@@ -1,5 +1,7 @@
 #include "organizer/core/InputHelpers.h"
 
+#include "platform/runtime/Val.h"
+
 #include "platform/forms/Form.h"
 #include "platform/forms/KeyCodes.h"
 #include "platform/forms/Twips.h"
@@ -21,53 +23,8 @@ RequirementNames CategoryNames;
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
-
 bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The number a text begins with, as the money boxes have always read it: blanks are skipped
-// wherever they stand, and reading stops at the first character that cannot continue a
-// number ("1,234" reads as 1); 0 when the text does not begin with one.
-double numericValue(const QString& text) {
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text) {
-        if (!isBlank(c))
-            t += c;
-    }
-    qsizetype i = 0;
-    auto digitAt = [&t](qsizetype at) { return at < t.size() && isAsciiDigit(t.at(at)); };
-    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        ++i;
-    qsizetype digits = 0;
-    for (; digitAt(i); ++i)
-        ++digits;
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        for (++i; digitAt(i); ++i)
-            ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    qsizetype end = i;
-    if (i < t.size() && QStringLiteral("eEdD").contains(t.at(i))) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
-            ++j;
-        if (digitAt(j)) {
-            while (digitAt(j))
-                ++j;
-            end = j;
-        }
-    }
-    QString number = t.left(end);
-    number.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
 }
 
 // A number as the language writes it as text: whole numbers with all their digits.
@@ -120,9 +77,9 @@ std::int16_t checkedInteger(int value) {
 
 QString CurrencyText(std::int16_t mode, QString& text) {
     if (mode == 1) {
-        if (text.isEmpty() || numericValue(text) == 0)
+        if (text.isEmpty() || vb::Val(text) == 0)
             text = QStringLiteral("0");
-        if (numericValue(text) > 999)
+        if (vb::Val(text) > 999)
             text.insert(text.size() - 3, QLatin1Char(','));
         text = QLatin1Char('$') + text + QStringLiteral(".00");
         text = text.rightJustified(11, QLatin1Char(' '));
@@ -138,7 +95,7 @@ QString CurrencyText(std::int16_t mode, QString& text) {
         const qsizetype comma = text.indexOf(QLatin1Char(','));
         if (comma >= 0)
             text = text.left(comma) + text.right(3);
-        const double value = numericValue(text);
+        const double value = vb::Val(text);
         text = value != 0 ? plainNumber(value) : QString();
     }
     return text;

@@ -6,6 +6,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
+#include "platform/runtime/Val.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,50 +40,16 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-// The number a text begins with, as the settings have always been read: leading blanks,
-// a sign, digits with an optional decimal point and exponent; 0 when there is none.
-double leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    auto digitAt = [&t](qsizetype at) { return at < t.size() && t.at(at).isDigit(); };
-    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        ++i;
-    const qsizetype digitsBegin = i;
-    while (digitAt(i))
-        ++i;
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (digitAt(i))
-            ++i;
-    }
-    if (i == digitsBegin || (i == digitsBegin + 1 && t.at(digitsBegin) == QLatin1Char('.')))
-        return 0;
-    qsizetype end = i;
-    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t.at(j) == QLatin1Char('+') || t.at(j) == QLatin1Char('-')))
-            ++j;
-        if (digitAt(j)) {
-            while (digitAt(j))
-                ++j;
-            end = j;
-        }
-    }
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
-}
-
 // Stored numbers outside a byte's range are held at its nearest end.
 Byte toByte(double number) {
     return Byte(std::clamp(std::round(number), 0.0, 255.0));
 }
 Byte toByte(const QString& text) {
-    return toByte(leadingNumber(text));
+    return toByte(vb::Val(text));
 }
 
 int toWhole(const QString& text) {
-    const double value = std::round(leadingNumber(text));
+    const double value = std::round(vb::Val(text));
     return int(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
@@ -226,7 +193,7 @@ void WriteProgramSetting(const QString& subKey, const QString& valueName, QStrin
 ProgramSettingsRecord LoadProgramSettings() {
     ProgramSettingsRecord s;
     s.Version = programVersion();
-    s.Flags = toByte(std::fabs(leadingNumber(read(ProgramKey, QStringLiteral("Flags")))));
+    s.Flags = toByte(std::fabs(vb::Val(read(ProgramKey, QStringLiteral("Flags")))));
     s.DataSource = read(ProgramKey, QStringLiteral("DataSource"));
     s.Fix = read(ProgramKey, QStringLiteral("Fix"));
     s.BackupOnExit = toByte(read(ProgramKey, QStringLiteral("BackupOnExit")));
@@ -281,7 +248,7 @@ UserDataRecord LoadUserData() {
     u.MI = fixedWidth(read(UserKey, QStringLiteral("MI")), 1);
     u.Major = read(UserKey, QStringLiteral("Major"));
     u.Degree = read(UserKey, QStringLiteral("Degree"));
-    u.UndGPA = float(leadingNumber(read(UserKey, QStringLiteral("UndGPA"))));
+    u.UndGPA = float(vb::Val(read(UserKey, QStringLiteral("UndGPA"))));
     return u;
 }
 
