@@ -9,6 +9,7 @@
 #include "organizer/mainwin/SvgPicture.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/jet/JetConnection.h"
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -61,6 +62,9 @@ void endOrganizer() {
     delete kv::MainForm.loaded();
     kv::SharedRecordset.reset();
     kv::MainDb.reset();
+    // The engine keeps a closed data file's connection for its next open; a process end
+    // closes it, so that every start opens the file afresh.
+    jet::detail::Connection::closeKept();
     kv::ProgramSettings = {};
     kv::UserData = {};
     kv::SchoolData = {};

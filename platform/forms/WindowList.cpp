@@ -191,7 +191,9 @@ std::vector<Entry> allWindows() {
         if (!pidOk || !startOk)
             continue;
         if (!processAlive(pid, start)) {
-            folder.remove(name); // left behind by a process that ended without cleaning up
+            // Left behind by a process that ended without cleaning up.
+            folder.remove(name);
+            folder.remove(name + QStringLiteral(".tmp"));
             continue;
         }
         QFile f(folder.filePath(name));

@@ -3,8 +3,12 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/machine/Machine.h"
 
+#include <optional>
 #include <QFileInfo>
+#include <QMutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace jet::detail {
 
@@ -36,6 +40,69 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 bool isOk(int rc) {
     return rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+std::optional<FileStamp> stampOf(const QByteArray& file) {
+    struct stat st {};
+    if (::stat(file.constData(), &st) != 0)
+        return std::nullopt;
+    auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     ns(st.st_mtim),     ns(st.st_ctim),     quint32(st.st_mode),
+                     quint32(st.st_uid), quint32(st.st_gid)};
+}
+
+bool sameFile(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+// Every start opens the data file to test it, closes it and opens it again for good. A
+// connection closed cleanly is therefore kept for the next open of the same file in the same
+// mode, which takes it over while the file is still the one it has open and unchanged
+// (stamp, permissions and all): that open skips opening the file and reading its schema
+// again, and checks the file as every open does. One is kept at most; an open that does not
+// take it lets it go.
+class KeptConnection {
+public:
+    ~KeptConnection() { close(); }
+
+    sqlite3* take(const QByteArray& file, bool readOnly) {
+        QMutexLocker lock(&m_mutex);
+        sqlite3* db = std::exchange(m_db, nullptr);
+        if (!db)
+            return nullptr;
+        const std::optional<FileStamp> now = stampOf(file);
+        if (file == m_file && readOnly == m_readOnly && now && *now == m_stamp)
+            return db;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    void keep(sqlite3* db, const QByteArray& file, bool readOnly, const FileStamp& stamp) {
+        QMutexLocker lock(&m_mutex);
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        m_db = db;
+        m_file = file;
+        m_readOnly = readOnly;
+        m_stamp = stamp;
+    }
+    void close() {
+        QMutexLocker lock(&m_mutex);
+        if (m_db)
+            sqlite3_close_v2(std::exchange(m_db, nullptr));
+    }
+
+private:
+    QMutex m_mutex;
+    sqlite3* m_db = nullptr;
+    QByteArray m_file;
+    bool m_readOnly = false;
+    FileStamp m_stamp;
+};
+
+KeptConnection& kept() {
+    static KeptConnection k;
+    return k;
 }
 
 QString afterColon(const QString& message) {
@@ -154,6 +221,10 @@ void Connection::setBusyTimeout(int milliseconds) {
     g_busyTimeout = milliseconds;
 }
 
+void Connection::closeKept() {
+    kept().close();
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool exclusive,
                                              bool readOnly) {
     const QString path = win::machine::toLinuxPath(windowsPath);
@@ -168,20 +239,32 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
 
     std::shared_ptr<Connection> c(new Connection);
     c->m_name = windowsPath;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(c->m_db);
-        c->m_db = nullptr;
-        if (!QFileInfo::exists(path))
-            raise(errFileNotFound, windowsPath);
-        raise(errCannotOpen, windowsPath);
+    c->m_file = path.toUtf8();
+    c->m_readOnly = readOnly;
+    // An exclusive open makes a connection of its own; the kept one is let go.
+    c->m_db = kept().take(exclusive ? QByteArray() : c->m_file, readOnly);
+    std::optional<FileStamp> opened = c->m_db ? stampOf(c->m_file) : std::nullopt;
+    if (!c->m_db) {
+        const std::optional<FileStamp> before = stampOf(c->m_file);
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                          SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        const int rc = sqlite3_open_v2(c->m_file.constData(), &c->m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(c->m_db);
+            c->m_db = nullptr;
+            if (!QFileInfo::exists(path))
+                raise(errFileNotFound, windowsPath);
+            raise(errCannotOpen, windowsPath);
+        }
+        const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        sqlite3_create_function(c->m_db, "like", 2, fn, nullptr, likeFunction, nullptr, nullptr);
+        sqlite3_create_function(c->m_db, "like", 3, fn, nullptr, likeFunction, nullptr, nullptr);
+        // The file SQLite opened is the one the path named before and after.
+        opened = stampOf(c->m_file);
+        if (!before || !opened || !sameFile(*before, *opened))
+            opened.reset();
     }
     sqlite3_busy_timeout(c->m_db, g_busyTimeout);
-    const int fn = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function(c->m_db, "like", 2, fn, nullptr, likeFunction, nullptr, nullptr);
-    sqlite3_create_function(c->m_db, "like", 3, fn, nullptr, likeFunction, nullptr, nullptr);
 
     // A file is a database when SQLite reads its schema and finds tables in it: an empty
     // file, a text or a foreign format is refused here and never written to.
@@ -234,6 +317,9 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
             refuse(er);
         }
     }
+    c->m_keepable = !exclusive && opened.has_value();
+    if (c->m_keepable)
+        c->m_opened = *opened;
     return c;
 }
 
@@ -259,9 +345,17 @@ void Connection::close() {
         return;
     dropStatements(true);
     m_translations.clear();
-    // Closing with a transaction pending rolls it back.
-    sqlite3_close_v2(m_db);
+    // Kept only when nothing of it is left running and the path still names its file;
+    // closing with a transaction pending rolls it back.
+    std::optional<FileStamp> now;
+    if (m_keepable && sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr))
+        now = stampOf(m_file);
+    if (now && sameFile(*now, m_opened))
+        kept().keep(m_db, m_file, m_readOnly, *now);
+    else
+        sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_keepable = false;
     m_depth = 0;
     forgetNames();
 }

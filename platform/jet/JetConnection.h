@@ -53,11 +53,22 @@ struct StoredQuery {
     std::shared_ptr<Prepared> prepared; // once the query was used
 };
 
+// What tells one version of a file from another, as the file system reports it.
+struct FileStamp {
+    quint64 device = 0, inode = 0;
+    qint64 size = 0, mtimeNs = 0, ctimeNs = 0;
+    quint32 mode = 0, owner = 0, group = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class Connection {
 public:
     static std::shared_ptr<Connection> open(const QString& windowsPath, bool exclusive,
                                             bool readOnly);
     static void setBusyTimeout(int milliseconds);
+    // Closes the connection kept for the next open of its file, as the end of the process
+    // does.
+    static void closeKept();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -112,6 +123,10 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_name;
+    QByteArray m_file; // the Linux path as SQLite opened it
+    bool m_readOnly = false;
+    bool m_keepable = false; // opened and checked, and its file is known: device and inode
+    FileStamp m_opened;
     int m_depth = 0;               // BeginTrans nesting
     void dropStatements(bool all); // all, or those not running
 

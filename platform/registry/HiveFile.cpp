@@ -96,7 +96,13 @@ void HiveFile::remember(const QByteArray& bytes, const Stamp& stamp, const regte
     m_settled = !stamp.exists || isSettled(stamp);
 }
 
+const regtext::Hive* HiveFile::latest() {
+    const regtext::Hive& hive = current();
+    return m_readable ? &hive : nullptr;
+}
+
 const regtext::Hive& HiveFile::current() {
+    m_readable = true;
     struct stat st {};
     if (::stat(m_file.constData(), &st) != 0 && errno == ENOENT) {
         if (!m_valid || m_stamp.exists)
@@ -114,6 +120,7 @@ const regtext::Hive& HiveFile::current() {
         return m_hive;
     case Load::Unreadable:
         qWarning("Registry: cannot read %s: %s", qPrintable(m_path), qPrintable(systemError()));
+        m_readable = false;
         if (!m_valid)
             m_hive = regtext::Hive();
         return m_hive;
@@ -133,6 +140,7 @@ const regtext::Hive& HiveFile::current() {
     }
     // Damaged: under the lock it is checked again and kept aside; the hive starts empty.
     if (modify([](regtext::Hive&, bool*) { return ERROR_SUCCESS; }) != ERROR_SUCCESS) {
+        m_readable = false;
         m_valid = false;
         m_hive = regtext::Hive();
     }

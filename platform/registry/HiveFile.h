@@ -18,6 +18,9 @@ public:
     const QString& path() const { return m_path; }
     // The hive as the file holds it now.
     const regtext::Hive& current();
+    // The same, or nullptr when the file cannot be read (current() then gives what was read
+    // last).
+    const regtext::Hive* latest();
     // Under the hive's lock: the edit sees the latest file and returns a registry result;
     // the file is written only when the edit succeeds and sets *write. A failed write
     // leaves the file as it was and gives ERROR_CANTWRITE.
@@ -47,6 +50,7 @@ private:
     QByteArray m_lockFile; // the file every writer locks
     bool m_valid = false;
     bool m_settled = false; // the cached stamp is old enough for a stat to prove no change
+    bool m_readable = true; // the last current() read the file as it is
     Stamp m_stamp;
     QByteArray m_bytes;
     regtext::Hive m_hive;

@@ -261,8 +261,14 @@ bool PathLess::operator()(const QString& a, const QString& b) const {
 QString normalizePath(const QString& path) {
     // Paths come clean from the programs nearly always; only an untidy one is rebuilt.
     const QLatin1Char separator('\\');
-    if (!path.startsWith(separator) && !path.endsWith(separator) &&
-        !path.contains(QLatin1String("\\\\")))
+    bool clean = true;
+    bool afterSeparator = true; // the start counts as one: a leading separator is untidy
+    for (const QChar c : path) {
+        const bool isSeparator = c == separator;
+        clean = clean && !(isSeparator && afterSeparator);
+        afterSeparator = isSeparator;
+    }
+    if (clean && (!afterSeparator || path.isEmpty()))
         return path;
     return path.split(separator, Qt::SkipEmptyParts).join(separator);
 }

@@ -5,6 +5,7 @@
 #include "platform/registry/RegText.h"
 #include "platform/registry/RunMirror.h"
 
+#include <algorithm>
 #include <memory>
 #include <QFile>
 #include <QHash>
@@ -337,6 +338,18 @@ std::vector<long> RegistryBatch::commit() {
         }
         if (queued.empty())
             continue;
+        auto holds = [&](const regtext::Hive& hive, std::size_t i) {
+            const Change& c = changes[i];
+            const regtext::Value* old = hive.value(c.key.path, c.value.name);
+            return (c.parent.root || hive.find(c.parent.path)) && old &&
+                   old->type == c.value.type && old->data == c.value.data;
+        };
+        // A record saved again as it was changes nothing: the hive as it is now shows that
+        // without taking the lock, as a read would.
+        const regtext::Hive* now = r.file(id).latest();
+        if (now && std::all_of(queued.begin(), queued.end(),
+                               [&](std::size_t i) { return holds(*now, i); }))
+            continue;
         bool edited = false;
         std::vector<bool> changed(changes.size(), false);
         const long rc = r.change(id, [&](regtext::Hive& hive, bool* write) {
@@ -347,8 +360,7 @@ std::vector<long> RegistryBatch::commit() {
                     results[i] = ERROR_KEY_DELETED;
                     continue;
                 }
-                const regtext::Value* old = hive.value(c.key.path, c.value.name);
-                if (old && old->type == c.value.type && old->data == c.value.data)
+                if (holds(hive, i))
                     continue;
                 hive.setValue(c.key.path, c.value);
                 changed[i] = true;

@@ -62,6 +62,26 @@ TEST(RegText, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     EXPECT_EQ(key->values[0].data, QByteArray("bob"));
 }
 
+TEST(RegText, PathsAreCleanedAndMatchWithoutCaseBeyondAscii) {
+    const struct {
+        const char* path;
+        const char* clean;
+    } cases[] = {
+        {"", ""},     {"A", "A"},         {"A\\B", "A\\B"},           {"\\A", "A"},
+        {"A\\", "A"}, {"A\\\\B", "A\\B"}, {"\\\\A\\\\B\\\\", "A\\B"}, {"\\", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::normalizePath(QString::fromUtf8(c.path)), QString::fromUtf8(c.clean))
+            << c.path;
+
+    rt::Hive hive;
+    hive.setValue(QStringLiteral("Software\\\u00c4rger\\Kestrova"), text("Note", "x"));
+    const rt::Key* key = hive.find(QStringLiteral("SOFTWARE\\\u00e4RGER\\kestrova"));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->path, QStringLiteral("Software\\\u00c4rger\\Kestrova"));
+    EXPECT_EQ(hive.find(QStringLiteral("Software\\Arger\\Kestrova")), nullptr);
+}
+
 TEST(RegText, RemovingAKeyRemovesItsSubtreeOnly) {
     rt::Hive hive;
     for (const char* path : {"Software\\Kestrova\\Sessions\\2024", "Software\\Kestrova\\Options",

@@ -238,6 +238,10 @@ TEST_F(RegistryBatchTest, AHiveThatCannotBeReadFailsEveryValue) {
     queue(batch, HKEY_CURRENT_USER, kestrova, "Check", "40");
     queue(batch, HKEY_LOCAL_MACHINE, run, "KVReminder", " ");
     EXPECT_EQ(batch.commit(), (std::vector<long>{ERROR_CANTWRITE, ERROR_CANTWRITE, ERROR_SUCCESS}));
+    // Not even a value it held when it was last read is taken as stored.
+    RegistryBatch again;
+    queue(again, HKEY_CURRENT_USER, kestrova, "Bell", "1");
+    EXPECT_EQ(again.commit(), std::vector<long>{ERROR_CANTWRITE});
     EXPECT_TRUE(QFileInfo(hive("user.reg")).isDir());
 }
 
