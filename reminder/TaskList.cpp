@@ -79,8 +79,7 @@ TaskList::TaskList()
       todo_NotNowBtn(this, 5640, 2460, 1815, 375), cmdClose(this, 5640, 2880, 1815, 375),
       qrm_Timer(this, MinuteTick, true), IdleTimer(this, 5000, false),
       TaskListTimer(this, 30000, false), MsgHook(QStringLiteral("MsgHook"), this) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setBorderStyle(vbFixedSingle);
     setCaption(QStringLiteral("Kestrova Reminder!"));
     setWindowIcon(QIcon(programPicture()));
     QPalette back = palette();
@@ -443,15 +442,7 @@ void TaskList::cmdClose_Click() {
 bool TaskList::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
-    const bool done = forms::Form::event(event);
-    // A fixed single border: once the desktop has drawn the border and the designed outer
-    // size stands, the user cannot resize the window.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Move) && !m_fixedSize &&
-        isVisible() && frameGeometry().size() != size()) {
-        setFixedSize(size());
-        m_fixedSize = true;
-    }
-    return done;
+    return forms::Form::event(event);
 }
 
 void TaskList::mouseMoveEvent(QMouseEvent* event) {

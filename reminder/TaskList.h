@@ -101,7 +101,6 @@ private:
     bool anotherInstanceRunning() const;
 
     bool m_loaded = false;
-    bool m_fixedSize = false;
     // The items the list shows: Acknowledge postpones these and no others.
     std::vector<DueItem> m_shown;
 };
