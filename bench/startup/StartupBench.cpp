@@ -1,6 +1,7 @@
 // The organizer's start-up in process (settings, data file, main window built and shown)
 // against a bare Qt window with the same widgets built and shown, in one run. The target is
 // a start-up of at most 1.5 times the bare window.
+#include "bench/support/RatioReporter.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/Settings.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -203,19 +204,8 @@ void BareWindow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(OrganizerStartup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Reports each benchmark as usual and keeps its time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(OrganizerStartup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -235,14 +225,23 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Unless told otherwise: short runs of the two, taken in turns, so that a machine busy for
+    // a while weighs on both alike; the medians are compared.
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=16";
+    char minTime[] = "--benchmark_min_time=0.25";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + 1, {interleaved, repetitions, minTime, aggregates});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto organizer = reporter.times.find("OrganizerStartup/min_time:2.000");
-    const auto bare = reporter.times.find("BareWindow/min_time:2.000");
-    if (organizer != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("start-up / bare window: %.2f (target 1.50 at most)\n",
-                    organizer->second / bare->second);
+    const double organizer = reporter.time("OrganizerStartup");
+    const double bare = reporter.time("BareWindow");
+    if (organizer > 0 && bare > 0)
+        std::printf("start-up / bare window: %.2f (medians; target 1.50 at most)\n",
+                    organizer / bare);
     benchmark::Shutdown();
     return 0;
 }

@@ -191,6 +191,7 @@ void WriteProgramSetting(const QString& subKey, const QString& valueName, QStrin
 }
 
 ProgramSettingsRecord LoadProgramSettings() {
+    const win::RegistrySnapshot snapshot; // one version of the record
     ProgramSettingsRecord s;
     s.Version = programVersion();
     s.Flags = toByte(std::fabs(vb::Val(read(ProgramKey, QStringLiteral("Flags")))));
@@ -242,6 +243,7 @@ void SaveProgramSettings() {
 }
 
 UserDataRecord LoadUserData() {
+    const win::RegistrySnapshot snapshot; // one version of the record
     UserDataRecord u;
     u.First = read(UserKey, QStringLiteral("First"));
     u.Last = read(UserKey, QStringLiteral("Last"));
@@ -267,6 +269,7 @@ void SaveUserData() {
 }
 
 SchoolDataRecord LoadSchoolData() {
+    const win::RegistrySnapshot snapshot; // one version of the record
     SchoolDataRecord s;
     s.Name = read(SchoolKey, QStringLiteral("Name"));
     s.Street = read(SchoolKey, QStringLiteral("Street"));
@@ -295,6 +298,7 @@ void SaveSchoolData() {
 }
 
 SemesterDatesRecord LoadSemesterDates() {
+    const win::RegistrySnapshot snapshot; // one version of the record
     SemesterDatesRecord d;
     d.b0 = read(SchoolKey, QStringLiteral("b0"));
     d.e0 = read(SchoolKey, QStringLiteral("e0"));

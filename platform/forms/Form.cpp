@@ -257,8 +257,10 @@ void Form::setVisible(bool visible) {
         applySize(); // the flags may have changed since the size was set
     }
     QWidget::setVisible(visible);
-    if (visible && isVisible())
+    if (visible && isVisible()) {
+        win::publishWindowList();
         reportResize(); // a window loaded again shows as new
+    }
 }
 
 bool Form::event(QEvent* event) {

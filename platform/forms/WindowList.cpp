@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <unistd.h>
 #include <vector>
 
@@ -70,7 +72,7 @@ public:
             const HWND h = base | m_next;
             if (!find(h)) {
                 m_entries.push_back({h, windowClass, caption});
-                publish();
+                publishSoon();
                 return h;
             }
         }
@@ -79,8 +81,14 @@ public:
     void setCaption(HWND h, const QString& caption) {
         if (Entry* e = find(h); e && e->caption != caption) {
             e->caption = caption;
-            publish();
+            publishSoon();
         }
+    }
+    // Publishes what is still waiting: before this process reads the list, when a window is
+    // shown, and when the event loop next turns.
+    void flush() {
+        if (m_pending)
+            publish();
     }
     void remove(HWND h) {
         const auto it = std::find_if(m_entries.begin(), m_entries.end(),
@@ -88,6 +96,7 @@ public:
         if (it == m_entries.end())
             return;
         m_entries.erase(it);
+        // A window that is gone must not be found a moment later.
         publish();
     }
 
@@ -99,9 +108,28 @@ private:
         return nullptr;
     }
 
+    // A window is made and then given its caption, state and place in one stretch of code,
+    // which would otherwise replace the file at every step; the changes of one stretch go
+    // out together.
+    void publishSoon() {
+        m_pending = true;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || m_scheduledOn == app)
+            return;
+        m_scheduledOn = app;
+        QMetaObject::invokeMethod(
+            app,
+            [this] {
+                m_scheduledOn = nullptr;
+                flush();
+            },
+            Qt::QueuedConnection);
+    }
+
     // Other processes read the file at any moment, so it is replaced whole, never rewritten
     // in place. A process with no windows keeps no file.
     void publish() {
+        m_pending = false;
         const QString folder = machine::root() + QStringLiteral("/windows");
         const QString path = folder + QStringLiteral("/%1-%2.lst").arg(::getpid()).arg(ownStart());
         // Tests move the machine root; the windows then stand in the new one only.
@@ -168,6 +196,8 @@ private:
     std::vector<Entry> m_entries;
     unsigned m_next = 0;
     QString m_lastPath;
+    bool m_pending = false;
+    QPointer<QCoreApplication> m_scheduledOn;
 };
 
 OwnWindows& own() {
@@ -177,6 +207,7 @@ OwnWindows& own() {
 
 // Every top-level window of every live process, one process after another.
 std::vector<Entry> allWindows() {
+    own().flush();
     std::vector<Entry> all;
     QDir folder(machine::root() + QStringLiteral("/windows"));
     // Matched by hand: a name filter would build a regular expression at every look.
@@ -286,6 +317,10 @@ void updateWindowCaption(HWND hwnd, const QString& caption) {
 
 void unregisterWindow(HWND hwnd) {
     own().remove(hwnd);
+}
+
+void publishWindowList() {
+    own().flush();
 }
 
 } // namespace win

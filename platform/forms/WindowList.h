@@ -30,5 +30,8 @@ int GetClassNameA(HWND hwnd, QString* buffer, int size);
 HWND registerWindow(const QString& windowClass, const QString& caption);
 void updateWindowCaption(HWND hwnd, const QString& caption);
 void unregisterWindow(HWND hwnd);
+// New windows and captions reach the other processes when the event loop next turns, or at
+// once through this call (a window being shown makes it).
+void publishWindowList();
 
 } // namespace win

@@ -4,6 +4,7 @@
 #include "platform/machine/Machine.h"
 
 #include <optional>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <sqlite3.h>
@@ -108,6 +109,12 @@ KeptConnection& kept() {
 QString afterColon(const QString& message) {
     const qsizetype colon = message.indexOf(QLatin1Char(':'));
     return colon < 0 ? message : message.mid(colon + 1).trimmed();
+}
+
+// Asking SQLite would read the schema. A file the header marks for a write-ahead log has one
+// beside it as soon as it has been read, which the open has done.
+bool usesWriteAheadLog(const QByteArray& file) {
+    return QFileInfo::exists(QFile::decodeName(file + "-wal"));
 }
 
 } // namespace
@@ -285,29 +292,26 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
         if (lr != SQLITE_OK)
             refuse(lr);
     }
+    // The schema itself is read at the first statement, as SQLite does: the open asks only
+    // for the schema's version number, which reads the first page (rolling back what a
+    // crash left in a journal) and never the schema. A file that ever had tables has a
+    // version above 0.
     sqlite3_stmt* probe = nullptr;
-    int pr = sqlite3_prepare_v2(c->m_db, "SELECT count(*) FROM sqlite_master WHERE type='table'",
-                                -1, &probe, nullptr);
-    int tables = 0;
+    int pr = sqlite3_prepare_v2(c->m_db, "PRAGMA schema_version", -1, &probe, nullptr);
+    qint64 version = 0;
     if (pr == SQLITE_OK) {
         pr = sqlite3_step(probe);
         if (pr == SQLITE_ROW)
-            tables = sqlite3_column_int(probe, 0);
+            version = sqlite3_column_int64(probe, 0);
     }
     sqlite3_finalize(probe);
     if (!isOk(pr))
         refuse(pr);
-    if (tables == 0)
+    if (version == 0)
         refuse(SQLITE_NOTADB);
 
     // A rollback journal keeps a closed file complete on its own, with nothing beside it.
-    sqlite3_stmt* mode = nullptr;
-    bool wal = false;
-    if (sqlite3_prepare_v2(c->m_db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW)
-        wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
-    sqlite3_finalize(mode);
-    if (wal && !readOnly)
+    if (!readOnly && usesWriteAheadLog(c->m_file))
         sqlite3_exec(c->m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 
     if (exclusive && !readOnly) {

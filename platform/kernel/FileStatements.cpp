@@ -81,7 +81,9 @@ int errorFor(int error) {
     }
 }
 
-[[noreturn]] void raiseDeviceUnavailable() { vb::raise(vb::errDeviceUnavailable); }
+[[noreturn]] void raiseDeviceUnavailable() {
+    vb::raise(vb::errDeviceUnavailable);
+}
 
 // The read-only attribute of a Windows file is the owner's missing write permission.
 bool readOnly(const QFileInfo& info) {
@@ -181,10 +183,11 @@ QString Dir(const QString& pattern, int attributes) {
     const QString folder = existingFolder(parts.folder);
     if (folder.isEmpty())
         return QString();
-    for (const machine::FolderEntry& e : machine::listFolder(folder)) {
+    const auto wanted = [&name](const QString& entry) { return matches(name, entry); };
+    for (const machine::FolderEntry& e : machine::listFolder(folder, wanted)) {
         const bool wantedKind =
             e.info.isFile() || (e.info.isDir() && (attributes & vbDirectory) != 0);
-        if (wantedKind && matches(name, e.windowsName))
+        if (wantedKind)
             s.matches << e.windowsName;
     }
     return Dir();
@@ -232,8 +235,11 @@ void Kill(const QString& pattern) {
     if (folder.isEmpty())
         raise(errPathNotFound);
     QList<QFileInfo> victims;
-    for (const machine::FolderEntry& e : machine::listFolder(folder)) {
-        if (e.info.isFile() && !parts.name.isEmpty() && matches(parts.name, e.windowsName))
+    const auto wanted = [&parts](const QString& entry) {
+        return !parts.name.isEmpty() && matches(parts.name, entry);
+    };
+    for (const machine::FolderEntry& e : machine::listFolder(folder, wanted)) {
+        if (e.info.isFile())
             victims << e.info;
     }
     if (victims.isEmpty())

@@ -1,5 +1,7 @@
 #include "platform/machine/Machine.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <map>
 #include <QCoreApplication>
 #include <QDir>
@@ -105,14 +107,34 @@ Drive driveOf(QChar letter) {
     return it == drives.end() ? Drive{} : it->second;
 }
 
+// The names in a folder, without "." and "..", read straight from the folder: nothing is
+// looked up about each entry. Sorted without regard to case, names that differ only in case
+// in their own order.
+QStringList entryNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        names.append(QFile::decodeName(n));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 // The entry of a folder that a Windows name denotes: the exact name, else the one entry
 // that matches without regard to case, else (for "X.exe") the executable "X".
 QString findEntry(const QString& folder, const QString& name) {
     if (QFileInfo::exists(joinLinux(folder, name)))
         return name;
-    const QDir dir(folder);
-    const QStringList all =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList all = entryNames(folder);
     QString found;
     int matches = 0;
     for (const QString& entry : all) {
@@ -224,6 +246,10 @@ void setRoot(const QString& linuxPath) {
 
 QHash<QString, QHash<QString, QString>> readIniFile(const QString& linuxPath) {
     QHash<QString, QHash<QString, QString>> sections;
+    // Most machines have no such file, and every path conversion asks; a failed open would
+    // cost a file object and its error text each time.
+    if (!QFileInfo::exists(linuxPath))
+        return sections;
     QFile file(linuxPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return sections;
@@ -337,19 +363,23 @@ QString windowsEntryName(const QFileInfo& info) {
     return isLinuxProgram(info) ? info.fileName() + QStringLiteral(".exe") : info.fileName();
 }
 
-QList<FolderEntry> listFolder(const QString& linuxFolder) {
-    const QDir dir(linuxFolder);
-    const QFileInfoList infos =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                          QDir::Name | QDir::IgnoreCase);
+QList<FolderEntry> listFolder(const QString& linuxFolder,
+                              const std::function<bool(const QString&)>& wanted) {
+    // Names alone come from the folder itself; each entry's kind and permissions cost a
+    // look of their own, taken only for entries the caller may want.
+    const QStringList names = entryNames(linuxFolder);
     QList<FolderEntry> entries;
-    entries.reserve(infos.size());
-    for (const QFileInfo& info : infos) {
+    for (const QString& fileName : names) {
+        const QString asProgram = fileName + QStringLiteral(".exe");
+        if (wanted && !wanted(fileName) && !wanted(asProgram))
+            continue;
+        const QFileInfo info(joinLinux(linuxFolder, fileName));
         QString name = windowsEntryName(info);
         // A real "X.exe" beside the program "X" keeps both names apart.
-        if (name != info.fileName() && QFileInfo::exists(joinLinux(linuxFolder, name)))
-            name = info.fileName();
-        entries.append({name, info});
+        if (name != fileName && names.contains(asProgram))
+            name = fileName;
+        if (!wanted || wanted(name))
+            entries.append({name, info});
     }
     return entries;
 }

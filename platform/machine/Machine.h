@@ -2,6 +2,7 @@
 // The simulated Windows machine: its root folder, drive map, platform kind and the
 // translation between Windows path strings and Linux paths. Only this module knows
 // how a Windows name maps onto the Linux file system.
+#include <functional>
 #include <QChar>
 #include <QFileInfo>
 #include <QHash>
@@ -71,7 +72,10 @@ struct FolderEntry {
     QString windowsName;
     QFileInfo info;
 };
-QList<FolderEntry> listFolder(const QString& linuxFolder);
+// `wanted`, when given, tells by a Windows name whether the caller wants the entry; names
+// are read first and only the entries that may be wanted are looked at.
+QList<FolderEntry> listFolder(const QString& linuxFolder,
+                              const std::function<bool(const QString&)>& wanted = {});
 
 // A small INI reader for the machine's own files: section and key names in lower case,
 // values trimmed; the first of repeated keys wins; a missing file reads as empty.

@@ -102,6 +102,10 @@ const regtext::Hive* HiveFile::latest() {
 }
 
 const regtext::Hive& HiveFile::current() {
+    const unsigned snapshot = detail::currentSnapshot();
+    if (snapshot != 0 && snapshot == m_snapshot && m_valid)
+        return m_hive;
+    m_snapshot = snapshot;
     m_readable = true;
     struct stat st {};
     if (::stat(m_file.constData(), &st) != 0 && errno == ENOENT) {

@@ -11,6 +11,11 @@
 
 namespace win {
 
+namespace detail {
+// The RegistrySnapshot this thread reads in; 0 outside any.
+unsigned currentSnapshot();
+} // namespace detail
+
 class HiveFile {
 public:
     HiveFile(const QString& linuxPath, const QString& rootName);
@@ -49,8 +54,9 @@ private:
     QByteArray m_file;     // m_path as the system calls take it
     QByteArray m_lockFile; // the file every writer locks
     bool m_valid = false;
-    bool m_settled = false; // the cached stamp is old enough for a stat to prove no change
-    bool m_readable = true; // the last current() read the file as it is
+    bool m_settled = false;  // the cached stamp is old enough for a stat to prove no change
+    bool m_readable = true;  // the last current() read the file as it is
+    unsigned m_snapshot = 0; // the registry snapshot the cached hive was last checked in
     Stamp m_stamp;
     QByteArray m_bytes;
     regtext::Hive m_hive;

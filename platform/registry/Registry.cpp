@@ -6,6 +6,7 @@
 #include "platform/registry/RunMirror.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <QFile>
 #include <QHash>
@@ -290,6 +291,36 @@ struct RegistryBatch::Change {
     KeyRef key;
     regtext::Value value;
 };
+
+namespace {
+
+struct SnapshotScope {
+    unsigned depth = 0;
+    unsigned current = 0;
+};
+
+thread_local SnapshotScope snapshotScope;
+std::atomic<unsigned> lastSnapshot{0};
+
+} // namespace
+
+RegistrySnapshot::RegistrySnapshot() {
+    if (snapshotScope.depth++ == 0) {
+        unsigned id = ++lastSnapshot;
+        if (id == 0) // wrapped around: 0 means no snapshot
+            id = ++lastSnapshot;
+        snapshotScope.current = id;
+    }
+}
+
+RegistrySnapshot::~RegistrySnapshot() {
+    if (--snapshotScope.depth == 0)
+        snapshotScope.current = 0;
+}
+
+unsigned detail::currentSnapshot() {
+    return snapshotScope.current;
+}
 
 RegistryBatch::RegistryBatch() = default;
 

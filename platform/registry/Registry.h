@@ -80,6 +80,17 @@ private:
     std::vector<Change> m_changes;
 };
 
+// Reads made while one lives see each hive as it stood at its first read within it (and
+// this program's own changes): a record is read whole from one version of the file, which
+// is looked at once instead of at every value. Snapshots nest; the outermost one counts.
+class RegistrySnapshot {
+public:
+    RegistrySnapshot();
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
+};
+
 // REGEDIT /S: merges a .reg file (REGEDIT4 or "Windows Registry Editor Version 5.00")
 // into the hives. Returns false when the file cannot be read or parsed.
 bool importRegFile(const QString& linuxPath);

@@ -3,6 +3,7 @@
 #include "tests/support/TestMachine.h"
 
 #include <memory>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -99,6 +100,41 @@ TEST_F(MachineTest, FormIsListedUnderItsClassWithItsCurrentCaption) {
     QString text;
     EXPECT_EQ(win::GetWindowTextA(h, &text, 30), 0);
     EXPECT_EQ(win::GetClassNameA(h, &text, 30), 0);
+}
+
+// This process's windows as another process reads them from its file.
+QStringList publishedCaptions(const QString& root) {
+    QFile f(root +
+            QStringLiteral("/windows/%1-%2.lst").arg(::getpid()).arg(startTimeOf(::getpid())));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList captions;
+    const QJsonArray windows =
+        QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("windows")).toArray();
+    for (const QJsonValue& v : windows)
+        captions << v.toObject().value(QStringLiteral("caption")).toString();
+    return captions;
+}
+
+TEST_F(MachineTest, OtherProcessesSeeAWindowOnceTheEventLoopTurnsOrItIsShown) {
+    auto form =
+        std::make_unique<forms::Form>(QStringLiteral("frmMain"), QStringLiteral("KVWindowClass"));
+    form->setCaption(QStringLiteral("Kestrova"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(publishedCaptions(machine.root()), QStringList{QStringLiteral("Kestrova")});
+
+    form->setCaption(QStringLiteral("Kestrova - Fall 1997"));
+    form->show();
+    EXPECT_EQ(publishedCaptions(machine.root()),
+              QStringList{QStringLiteral("Kestrova - Fall 1997")});
+
+    // A window that is gone is gone at once: the process keeps no file.
+    form.reset();
+    EXPECT_TRUE(publishedCaptions(machine.root()).isEmpty());
+    EXPECT_FALSE(
+        QDir(machine.root() + QStringLiteral("/windows"))
+            .entryList({QStringLiteral("*.lst")}, QDir::Files)
+            .contains(QStringLiteral("%1-%2.lst").arg(::getpid()).arg(startTimeOf(::getpid()))));
 }
 
 TEST_F(MachineTest, WindowsOfALiveProcessAreSeenAndOfAnEndedOneNever) {

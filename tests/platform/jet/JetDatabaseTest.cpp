@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 
@@ -46,6 +48,35 @@ TEST_F(JetDatabaseTest, OpenRefusesMissingFilesAndFilesThatAreNotDatabases) {
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         EXPECT_EQ(in.readAll(), f.content) << f.name << " was changed";
     }
+
+    // A database of the engine's own format that never had a table is no data file either.
+    const QString bare = machine.programFolderLinux() + QStringLiteral("/bare.qdb");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(bare).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA user_version=7", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_GT(QFileInfo(bare).size(), 0);
+    EXPECT_EQ(errorOf([&] { jet::Database::Open(folder + QStringLiteral("\\bare.qdb")); }),
+              jet::errUnrecognizedFormat);
+}
+
+TEST_F(JetDatabaseTest, AFileWithAWriteAheadLogIsTurnedBackToARollbackJournal) {
+    db->Close();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(linuxPath).constData(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    auto header = [&] {
+        QFile f(linuxPath);
+        return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18) : QByteArray();
+    };
+    ASSERT_EQ(header(), QByteArray("\x02\x02", 2));
+
+    db = jet::Database::Open(path);
+    exec(QStringLiteral("INSERT INTO [PROJECT] ([Identifier]) VALUES (\"x\")"));
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 1);
+    EXPECT_FALSE(QFile::exists(linuxPath + QStringLiteral("-wal")));
+    EXPECT_EQ(header(), QByteArray("\x01\x01", 2));
 }
 
 TEST_F(JetDatabaseTest, TheTemplateHoldsTheSixTablesInTheirColumnOrder) {

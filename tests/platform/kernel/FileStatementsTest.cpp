@@ -77,6 +77,8 @@ TEST_F(FileStatements, DirListsMatchesWithoutRegardToCase) {
          vb::vbNormal,
          {q("KVRemind.exe"), q("Notes.TXT"), q("readme"), q("todo.txt")}},
         {"C:\\Data\\*.exe", vb::vbNormal, {q("KVRemind.exe")}},
+        {"C:\\Data\\kvremind.EXE", vb::vbNormal, {q("KVRemind.exe")}},
+        {"C:\\Data\\KVRemind", vb::vbNormal, {}}, // a program goes by its Windows name
         {"C:/DATA/t?do.*", vb::vbNormal, {q("todo.txt")}},
         {"C:\\Data\\NOTES.txt", vb::vbNormal, {q("Notes.TXT")}},
         {"C:\\Data\\old", vb::vbNormal, {}},

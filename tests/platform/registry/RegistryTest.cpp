@@ -229,6 +229,33 @@ TEST_F(RegistryTest, ReadsSeeAChangeMadeByAnotherProgram) {
     EXPECT_EQ(text(key, "LastUser"), QByteArray("Cid", 4));
 }
 
+TEST_F(RegistryTest, ASnapshotReadsOneVersionOfTheHiveAndItsOwnChanges) {
+    ASSERT_EQ(setText(key, "First", "Ann"), 0);
+    ASSERT_EQ(setText(key, "Last", "Lee"), 0);
+    const QByteArray other = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ortolan\\Kestrova]\n"
+                             "\"First\"=\"Bob\"\n\"Last\"=\"Orr\"\n";
+    {
+        const RegistrySnapshot snapshot;
+        EXPECT_EQ(text(key, "First"), QByteArray("Ann", 4));
+        writeAll(userHive(), other); // another program, between two values of one record
+        {
+            const RegistrySnapshot inner; // nested: still the outer one's version
+            EXPECT_EQ(text(key, "Last"), QByteArray("Lee", 4));
+        }
+        EXPECT_EQ(text(key, "Last"), QByteArray("Lee", 4));
+        // A change of this program's own is made on the latest file and read back.
+        ASSERT_EQ(setText(key, "Middle", "Kay"), 0);
+        EXPECT_EQ(text(key, "Middle"), QByteArray("Kay", 4));
+        EXPECT_EQ(text(key, "First"), QByteArray("Bob", 4));
+    }
+    ASSERT_EQ(setText(key, "Middle", "Max"), 0);
+    writeAll(userHive(), other);
+    EXPECT_EQ(text(key, "Last"), QByteArray("Orr", 4));
+    long rc = 0;
+    text(key, "Middle", &rc);
+    EXPECT_EQ(rc, ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(RegistryTest, ADamagedHiveIsKeptAsideAndNeverEmptiedSilently) {
     ASSERT_EQ(setText(key, "LastUser", "Ann"), 0);
     const QByteArray damaged = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Ortolan\\Kestrova]\n"
