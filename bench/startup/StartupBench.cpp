@@ -14,12 +14,16 @@
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -204,8 +208,46 @@ void BareWindow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(OrganizerStartup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond);
+// One start-up and one bare window in each iteration, in turns, each timed by itself: on a
+// machine whose speed wanders, the ratio of the two of one pair is taken at one speed.
+std::vector<double> pairRatios;
+
+void StartupAgainstBareInPairs(benchmark::State& state) {
+    BenchMachine machine;
+    kv::Main(QString());
+    endOrganizer();
+    delete bareMainWindow();
+    using Clock = std::chrono::steady_clock;
+    auto organizer = [] {
+        const Clock::time_point start = Clock::now();
+        kv::Main(QString());
+        const Clock::duration took = Clock::now() - start;
+        endOrganizer();
+        return std::chrono::duration<double>(took).count();
+    };
+    auto bare = [] {
+        const Clock::time_point start = Clock::now();
+        QWidget* window = bareMainWindow();
+        window->show();
+        window->repaint();
+        const Clock::duration took = Clock::now() - start;
+        delete window;
+        return std::chrono::duration<double>(took).count();
+    };
+    bool organizerFirst = true;
+    for (auto _ : state) {
+        double o = 0, b = 0;
+        if (organizerFirst) {
+            o = organizer();
+            b = bare();
+        } else {
+            b = bare();
+            o = organizer();
+        }
+        organizerFirst = !organizerFirst;
+        pairRatios.push_back(o / b);
+    }
+}
 
 } // namespace
 
@@ -221,6 +263,14 @@ void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 int main(int argc, char** argv) {
+    // A desktop session has a runtime folder kept in memory; a bare shell may not.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+        QFileInfo(QStringLiteral("/dev/shm")).isDir()) {
+        runtime.emplace(QStringLiteral("/dev/shm/kestrova-bench-XXXXXX"));
+        if (runtime->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     standardHandler = qInstallMessageHandler(quietPlatform);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
@@ -235,6 +285,17 @@ int main(int argc, char** argv) {
     args.insert(args.begin() + 1, {interleaved, repetitions, minTime, aggregates});
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
+    // KV_BENCH_ITERATIONS=n runs each exactly n times, for a profiler to compare the two.
+    const int iterations = qEnvironmentVariableIntValue("KV_BENCH_ITERATIONS");
+    for (auto [name, run] :
+         {std::pair{"OrganizerStartup", &OrganizerStartup}, std::pair{"BareWindow", &BareWindow}}) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);
+        b->Unit(benchmark::kMillisecond);
+        if (iterations > 0)
+            b->Iterations(iterations);
+    }
+    benchmark::RegisterBenchmark("StartupAgainstBareInPairs", &StartupAgainstBareInPairs)
+        ->Unit(benchmark::kMillisecond);
     kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double organizer = reporter.time("OrganizerStartup");
@@ -242,6 +303,11 @@ int main(int argc, char** argv) {
     if (organizer > 0 && bare > 0)
         std::printf("start-up / bare window: %.2f (medians; target 1.50 at most)\n",
                     organizer / bare);
+    if (!pairRatios.empty()) {
+        std::sort(pairRatios.begin(), pairRatios.end());
+        std::printf("start-up / bare window, pair by pair: %.2f (median of %zu pairs)\n",
+                    pairRatios[pairRatios.size() / 2], pairRatios.size());
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -9,12 +9,14 @@
 #include <fcntl.h>
 #include <optional>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,6 +63,20 @@ bool processAlive(qint64 pid, qulonglong start) {
         return false;
     const std::optional<qulonglong> t = startTime(pid);
     return t && *t == start;
+}
+
+// The session's runtime folder ($XDG_RUNTIME_DIR: this user's own, kept in memory and
+// emptied at log-out) suits lists that describe running processes only, and making a file
+// there costs a fraction of what it costs on disk. One machine's windows go together, by the
+// machine's root. Without a runtime folder that is plainly this user's, the lists stay in
+// the machine's root.
+QString runtimeFolder() {
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (xdg.isEmpty() || ::stat(xdg.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return QString();
+    return QFile::decodeName(xdg) + QStringLiteral("/kestrova-windows");
 }
 
 class OwnWindows {
@@ -130,7 +146,7 @@ private:
     // in place. A process with no windows keeps no file.
     void publish() {
         m_pending = false;
-        const QString folder = machine::root() + QStringLiteral("/windows");
+        const QString folder = windowListFolder();
         const QString path = folder + QStringLiteral("/%1-%2.lst").arg(::getpid()).arg(ownStart());
         // Tests move the machine root; the windows then stand in the new one only.
         if (!m_lastPath.isEmpty() && m_lastPath != path)
@@ -138,6 +154,7 @@ private:
         m_lastPath = path;
         if (m_entries.empty()) {
             QFile::remove(path);
+            ::rmdir(QFile::encodeName(folder).constData()); // when no other process has a list
             return;
         }
         QJsonArray windows;
@@ -209,7 +226,7 @@ OwnWindows& own() {
 std::vector<Entry> allWindows() {
     own().flush();
     std::vector<Entry> all;
-    QDir folder(machine::root() + QStringLiteral("/windows"));
+    QDir folder(windowListFolder());
     // Matched by hand: a name filter would build a regular expression at every look.
     const QStringList files = folder.entryList(QDir::Files, QDir::Name);
     for (const QString& name : files) {
@@ -276,6 +293,23 @@ int copyText(const QString& text, QString* buffer, int size) {
 }
 
 } // namespace
+
+QString windowListFolder() {
+    static QString forRoot;
+    static QString folder;
+    const QString root = machine::root();
+    if (root != forRoot || folder.isEmpty()) {
+        forRoot = root;
+        const QString runtime = runtimeFolder();
+        const QByteArray id = QCryptographicHash::hash(QFile::encodeName(QDir(root).absolutePath()),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .left(20);
+        folder = runtime.isEmpty() ? root + QStringLiteral("/windows")
+                                   : runtime + QLatin1Char('/') + QLatin1String(id);
+    }
+    return folder;
+}
 
 HWND GetDesktopWindow() {
     return DesktopHandle;

@@ -1,6 +1,6 @@
 #pragma once
 // The machine-wide list of top-level windows behind GetDesktopWindow/GetWindow: each
-// process publishes its windows in <root>/windows/<pid>-<start time>.lst, a JSON object
+// process publishes its windows in <folder>/<pid>-<start time>.lst, a JSON object
 // {"windows": [{"hwnd", "class", "caption"}, ...]} replaced whole at every change. Windows
 // of processes that have ended (or whose pid now belongs to another process) are never seen,
 // and their files are removed by the next reader. A handle is the process id times 1024 plus
@@ -25,6 +25,9 @@ HWND GetWindow(HWND hwnd, unsigned command);
 // for the caller to cut at the NUL.
 int GetWindowTextA(HWND hwnd, QString* buffer, int size);
 int GetClassNameA(HWND hwnd, QString* buffer, int size);
+
+// Where the processes of this machine keep their lists.
+QString windowListFolder();
 
 // Used by forms::Form. registerWindow returns 0 when the process has 1023 windows.
 HWND registerWindow(const QString& windowClass, const QString& caption);

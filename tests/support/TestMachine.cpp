@@ -3,9 +3,9 @@
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <cstdlib>
 #include <QDir>
 #include <QFile>
-#include <cstdlib>
 
 namespace kvtest {
 
@@ -16,6 +16,12 @@ TestMachine::TestMachine() {
     win::machine::setProgramFolder(programFolderLinux());
     QDir().mkpath(r + QStringLiteral("/config"));
     qputenv("XDG_CONFIG_HOME", (r + QStringLiteral("/config")).toUtf8());
+    // The machine's runtime files (its processes' window lists) go with it.
+    const QString run = r + QStringLiteral("/run");
+    QDir().mkpath(run);
+    QFile::setPermissions(run,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", run.toUtf8());
     vb::clearPendingError();
     vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
         boxes.push_back(call);
@@ -25,11 +31,15 @@ TestMachine::TestMachine() {
             return a;
         }
         switch (call.buttons & 7) {
-        case vb::vbAbortRetryIgnore: return vb::vbAbort;
+        case vb::vbAbortRetryIgnore:
+            return vb::vbAbort;
         case vb::vbYesNoCancel:
-        case vb::vbYesNo: return vb::vbYes;
-        case vb::vbRetryCancel: return vb::vbRetry;
-        default: return vb::vbOK;
+        case vb::vbYesNo:
+            return vb::vbYes;
+        case vb::vbRetryCancel:
+            return vb::vbRetry;
+        default:
+            return vb::vbOK;
         }
     });
     vb::setEndHook([this] { ++ends; });
@@ -43,13 +53,17 @@ TestMachine::~TestMachine() {
     win::machine::setRoot(QString());
 }
 
-QString TestMachine::root() const { return m_dir.path(); }
+QString TestMachine::root() const {
+    return m_dir.path();
+}
 
 QString TestMachine::programFolderLinux() const {
     return m_dir.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
 }
 
-QString TestMachine::programFolder() const { return QStringLiteral("C:\\Program Files\\Kestrova"); }
+QString TestMachine::programFolder() const {
+    return QStringLiteral("C:\\Program Files\\Kestrova");
+}
 
 void TestMachine::installShippedFile(const QString& name) {
     const QString from = QStringLiteral(KV_BIN_DIR "/") + name;

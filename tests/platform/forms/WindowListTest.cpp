@@ -57,9 +57,8 @@ QString startTimeOf(pid_t pid) {
 }
 
 // Publishes a window for another process the way that process would.
-QString writeWindowFile(const QString& root, pid_t pid, const QString& start,
-                        const QString& caption) {
-    const QString folder = root + QStringLiteral("/windows");
+QString writeWindowFile(pid_t pid, const QString& start, const QString& caption) {
+    const QString folder = win::windowListFolder();
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/%1-%2.lst").arg(pid).arg(start);
     QFile f(path);
@@ -103,9 +102,13 @@ TEST_F(MachineTest, FormIsListedUnderItsClassWithItsCurrentCaption) {
 }
 
 // This process's windows as another process reads them from its file.
-QStringList publishedCaptions(const QString& root) {
-    QFile f(root +
-            QStringLiteral("/windows/%1-%2.lst").arg(::getpid()).arg(startTimeOf(::getpid())));
+QString ownListFile() {
+    return win::windowListFolder() +
+           QStringLiteral("/%1-%2.lst").arg(::getpid()).arg(startTimeOf(::getpid()));
+}
+
+QStringList publishedCaptions() {
+    QFile f(ownListFile());
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QStringList captions;
@@ -121,31 +124,27 @@ TEST_F(MachineTest, OtherProcessesSeeAWindowOnceTheEventLoopTurnsOrItIsShown) {
         std::make_unique<forms::Form>(QStringLiteral("frmMain"), QStringLiteral("KVWindowClass"));
     form->setCaption(QStringLiteral("Kestrova"));
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(publishedCaptions(machine.root()), QStringList{QStringLiteral("Kestrova")});
+    EXPECT_EQ(publishedCaptions(), QStringList{QStringLiteral("Kestrova")});
 
     form->setCaption(QStringLiteral("Kestrova - Fall 1997"));
     form->show();
-    EXPECT_EQ(publishedCaptions(machine.root()),
-              QStringList{QStringLiteral("Kestrova - Fall 1997")});
+    EXPECT_EQ(publishedCaptions(), QStringList{QStringLiteral("Kestrova - Fall 1997")});
 
     // A window that is gone is gone at once: the process keeps no file.
     form.reset();
-    EXPECT_TRUE(publishedCaptions(machine.root()).isEmpty());
-    EXPECT_FALSE(
-        QDir(machine.root() + QStringLiteral("/windows"))
-            .entryList({QStringLiteral("*.lst")}, QDir::Files)
-            .contains(QStringLiteral("%1-%2.lst").arg(::getpid()).arg(startTimeOf(::getpid()))));
+    EXPECT_TRUE(publishedCaptions().isEmpty());
+    EXPECT_FALSE(QFile::exists(ownListFile()));
 }
 
 TEST_F(MachineTest, WindowsOfALiveProcessAreSeenAndOfAnEndedOneNever) {
     const pid_t parent = ::getppid();
-    writeWindowFile(machine.root(), parent, startTimeOf(parent), QStringLiteral("Kestrova"));
+    writeWindowFile(parent, startTimeOf(parent), QStringLiteral("Kestrova"));
 
     const pid_t ended = endedProcess();
     const QString stale[] = {
-        writeWindowFile(machine.root(), ended, QStringLiteral("1"), QStringLiteral("Ended")),
+        writeWindowFile(ended, QStringLiteral("1"), QStringLiteral("Ended")),
         // The pid of a process that ended, taken again by a live one (here this one).
-        writeWindowFile(machine.root(), ::getpid(), QStringLiteral("1"), QStringLiteral("Reused")),
+        writeWindowFile(::getpid(), QStringLiteral("1"), QStringLiteral("Reused")),
     };
 
     const std::vector<Listed> all = walk();
