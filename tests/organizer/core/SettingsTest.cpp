@@ -3,9 +3,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QLocale>
+#include <sys/resource.h>
 
 namespace {
 
@@ -239,6 +241,34 @@ TEST_F(SettingsTest, EachValueThatCannotBeWrittenIsReportedAndTheRestGoOn) {
         EXPECT_EQ(box.title, QStringLiteral("Unable to register"));
         EXPECT_EQ(box.buttons, vb::vbOKOnly | vb::vbInformation);
     }
+}
+
+TEST_F(SettingsTest, ARecordThatCannotBeStoredReportsEachValueTheHiveLacks) {
+    kv::UserData.First = QStringLiteral("Ann");
+    kv::UserData.Last = QStringLiteral("Lee");
+    kv::SaveUserData();
+    ASSERT_TRUE(machine.boxes.empty());
+    // Two fields change; the hive cannot grow (as on a full disk), so those two do not
+    // reach it and are reported, while the four it holds already are not.
+    kv::UserData.First = QString(3000, QLatin1Char('a'));
+    kv::UserData.Major = QString(3000, QLatin1Char('m'));
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 2000;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    kv::SaveUserData();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(machine.boxes.size(), 2u);
+    for (const vb::MsgBoxCall& box : machine.boxes) {
+        EXPECT_EQ(box.prompt, QStringLiteral("Registry could not be accessed."));
+        EXPECT_EQ(box.title, QStringLiteral("Unable to register"));
+    }
+    EXPECT_EQ(kv::UserData.First, QStringLiteral("Ann")); // reloaded from the hive
+    EXPECT_EQ(kv::UserData.Last, QStringLiteral("Lee"));
 }
 
 // A window as the workspace windows are: remembered under its caption.

@@ -477,6 +477,66 @@ TEST_F(JetDatabaseTest, ASecondSessionWaitsForTheFirstThenGivesUp) {
     EXPECT_EQ(count(QStringLiteral("PROJECT")), 3);
 }
 
+// Another program's change, made without the engine.
+void insertElsewhere(const QString& linuxPath, const char* identifier) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(linuxPath.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
+    const QByteArray sql =
+        QByteArray("INSERT INTO PROJECT (Identifier) VALUES ('") + identifier + "')";
+    EXPECT_EQ(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+TEST_F(JetDatabaseTest, OpeningAgainFindsTheFileAsItIsNow) {
+    exec(QStringLiteral("INSERT INTO [PROJECT] ([Identifier]) VALUES (\"mine\")"));
+    db->Close();
+    db = jet::Database::Open(path); // opened again at once, as every start does
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 1);
+    db->Close();
+
+    insertElsewhere(linuxPath, "theirs");
+    db = jet::Database::Open(path);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Identifier FROM PROJECT ORDER BY Identifier")),
+              (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+    db->Close();
+
+    // A copy put in its place; the file it was goes on elsewhere.
+    const QString fresh = machine.programFolderLinux() + QStringLiteral("/fresh.qdb");
+    ASSERT_TRUE(QFile::rename(linuxPath, fresh) && QFile::copy(fresh, linuxPath));
+    QFile::setPermissions(linuxPath, QFile::permissions(fresh) | QFileDevice::WriteOwner);
+    insertElsewhere(fresh, "aside");
+    db = jet::Database::Open(path);
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 2);
+    db->Close();
+
+    // A text in its place.
+    QFile::rename(linuxPath, fresh + QStringLiteral(".old"));
+    QFile text(linuxPath);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("These are my notes, not a database.\n");
+    text.close();
+    EXPECT_EQ(errorOf([&] { jet::Database::Open(path); }), jet::errUnrecognizedFormat);
+    ASSERT_TRUE(QFile::remove(linuxPath) &&
+                QFile::rename(fresh + QStringLiteral(".old"), linuxPath));
+    db = jet::Database::Open(path);
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 2);
+}
+
+TEST_F(JetDatabaseTest, ATransactionLeftOpenIsUndoneAndTheFileCanBeTakenExclusivelyAtOnce) {
+    jet::Database::setBusyTimeout(50);
+    db->BeginTrans();
+    exec(QStringLiteral("INSERT INTO [PROJECT] ([Identifier]) VALUES (\"pending\")"));
+    db->Close();
+    db = jet::Database::Open(path);
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 0);
+    // A closed database's file can be opened exclusively at once.
+    db->Close();
+    auto exclusive = jet::Database::Open(path, true);
+    EXPECT_EQ(errorOf([&] { jet::Database::Open(path); }), jet::errFileLocked);
+}
+
 TEST_F(JetDatabaseTest, ReadOnlyAndClosedDatabasesRefuseTheirUse) {
     auto reader = jet::Database::Open(path, false, true);
     EXPECT_EQ(errorOf([&] {
