@@ -154,7 +154,6 @@ private:
         m_lastPath = path;
         if (m_entries.empty()) {
             QFile::remove(path);
-            ::rmdir(QFile::encodeName(folder).constData()); // when no other process has a list
             return;
         }
         QJsonArray windows;
