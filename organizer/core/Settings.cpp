@@ -349,6 +349,7 @@ void SaveFormPosition(const forms::Form& window) {
 
 void RestoreFormPosition(forms::Form& window) {
     const QString key = windowKey(window);
+    const win::RegistrySnapshot snapshot; // both from one version of the record
     const QString storedX = read(key, QStringLiteral("WinX"));
     const QString storedY = read(key, QStringLiteral("WinY"));
     int x = 0;

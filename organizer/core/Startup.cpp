@@ -100,10 +100,11 @@ bool CheckRequiredFiles() {
         {QStringLiteral("qrm.dat"), QStringLiteral("Qrm.dat")},
     };
     bool allFound = true;
+    const QString folder = ProgramFolder();
     for (const RequiredFile& file : files) {
         QString found;
         try {
-            found = vb::Dir(ProgramFolder() + file.name);
+            found = vb::Dir(folder + file.name);
         } catch (const vb::RuntimeError&) {
         }
         if (found.toLower() != file.name) {

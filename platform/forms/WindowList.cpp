@@ -162,7 +162,8 @@ private:
                                        {QStringLiteral("class"), e.windowClass},
                                        {QStringLiteral("caption"), e.caption}});
         replaceFile(folder, path,
-                    QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}}).toJson());
+                    QJsonDocument(QJsonObject{{QStringLiteral("windows"), windows}})
+                        .toJson(QJsonDocument::Compact));
     }
 
     // Written beside it and put in its place, never synced: the list describes running
