@@ -2,12 +2,11 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QLocale>
-#include <sys/resource.h>
 
 namespace {
 
@@ -252,15 +251,10 @@ TEST_F(SettingsTest, ARecordThatCannotBeStoredReportsEachValueTheHiveLacks) {
     // reach it and are reported, while the four it holds already are not.
     kv::UserData.First = QString(3000, QLatin1Char('a'));
     kv::UserData.Major = QString(3000, QLatin1Char('m'));
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = 2000;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    kv::SaveUserData();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        const kvtest::FileSizeLimit limit(2000);
+        kv::SaveUserData();
+    }
 
     ASSERT_EQ(machine.boxes.size(), 2u);
     for (const vb::MsgBoxCall& box : machine.boxes) {

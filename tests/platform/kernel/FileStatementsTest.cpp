@@ -1,15 +1,14 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMachine.h"
 
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sys/resource.h>
 
 using kvtest::MachineTest;
 
@@ -153,16 +152,11 @@ TEST_F(FileStatements, AFailedFileCopyLeavesTheOldDestination) {
     write(q("/Data/big.bin"), QByteArray(200000, 'b'));
     write(q("/Data/copy.bin"), "old copy");
     // The file size limit fails the copy half-way, as a full disk would.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = 100000;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const int error =
-        errorOf([] { vb::FileCopy(q("C:\\Data\\big.bin"), q("C:\\Data\\copy.bin")); });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    int error = 0;
+    {
+        const kvtest::FileSizeLimit limit(100000);
+        error = errorOf([] { vb::FileCopy(q("C:\\Data\\big.bin"), q("C:\\Data\\copy.bin")); });
+    }
 
     EXPECT_EQ(error, 61);
     EXPECT_EQ(read(q("/Data/copy.bin")), QByteArray("old copy"));

@@ -2,16 +2,15 @@
 // meanwhile, and tells for each value whether it reached the hive.
 #include "platform/machine/Machine.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMachine.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace win;
@@ -212,15 +211,11 @@ TEST_F(RegistryBatchTest, AFailedReplaceFailsTheValuesTheHiveDidNotHoldAlready) 
     queue(batch, HKEY_LOCAL_MACHINE, run, "KVReminder", " ");
     // The file size limit makes the grown user hive's write fail half-way, as a full disk
     // would; the small system hive still fits.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = rlim_t(before.size() + 100);
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const std::vector<long> results = batch.commit();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::vector<long> results;
+    {
+        const kvtest::FileSizeLimit limit(rlim_t(before.size() + 100));
+        results = batch.commit();
+    }
 
     EXPECT_EQ(results,
               (std::vector<long>{ERROR_CANTWRITE, ERROR_SUCCESS, ERROR_CANTWRITE, ERROR_SUCCESS}));

@@ -1,12 +1,11 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegText.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestMachine.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <sys/resource.h>
 
 using namespace win;
 using kvtest::MachineTest;
@@ -289,15 +288,11 @@ TEST_F(RegistryTest, AFailedWriteLeavesTheHiveAsItWas) {
     ASSERT_EQ(setText(key, "LastUser", "Ann"), 0);
     const QByteArray before = readAll(userHive());
     // The file size limit makes the write of a larger hive fail half-way, as a full disk would.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = rlim_t(before.size() + 100);
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-    const long rc = setText(key, "Notes", QByteArray(4000, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    long rc = 0;
+    {
+        const kvtest::FileSizeLimit limit(rlim_t(before.size() + 100));
+        rc = setText(key, "Notes", QByteArray(4000, 'n'));
+    }
 
     EXPECT_EQ(rc, ERROR_CANTWRITE);
     EXPECT_EQ(readAll(userHive()), before);
