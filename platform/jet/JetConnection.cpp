@@ -273,8 +273,8 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
     }
     sqlite3_busy_timeout(c->m_db, g_busyTimeout);
 
-    // A file is a database when SQLite reads its schema and finds tables in it: an empty
-    // file, a text or a foreign format is refused here and never written to.
+    // A file is a database when SQLite reads its first page and finds that tables were made
+    // in it: an empty file, a text or a foreign format is refused here and never written to.
     auto refuse = [&](int rcFail) {
         const int primary = rcFail & 0xff;
         c->close();
