@@ -20,11 +20,19 @@ QString directoryPath(unsigned (*call)(QString*, unsigned)) {
 }
 } // namespace
 
-QVariant StringToVariant(const QString& text) { return QVariant(text); }
+QVariant StringToVariant(const QString& text) {
+    return QVariant(text);
+}
 
 QString CutAtNul(const QString& text) {
     const qsizetype nul = text.indexOf(QChar(0));
     return nul < 0 ? text : text.left(nul);
+}
+
+QString Quote(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 void AddBackslash(QString& path) {
@@ -36,8 +44,12 @@ void AddBackslash(QString& path) {
         path = trimmed + QLatin1Char('\\');
 }
 
-QString WindowsDirPath() { return directoryPath(&win::GetWindowsDirectoryA); }
-QString SystemDirPath() { return directoryPath(&win::GetSystemDirectoryA); }
+QString WindowsDirPath() {
+    return directoryPath(&win::GetWindowsDirectoryA);
+}
+QString SystemDirPath() {
+    return directoryPath(&win::GetSystemDirectoryA);
+}
 
 bool QueryTextValue(win::HKEY key, const QString& valueName, QString& text) {
     unsigned long type = 0;
@@ -56,7 +68,11 @@ bool DeleteKey(win::HKEY key, const QString& subKey) {
     return win::RegDeleteKeyA(key, subKey) == win::ERROR_SUCCESS;
 }
 
-bool IsWinNT() { return (kvstkit::GetWinPlatform() & 1) != 0; }
-bool IsWin95() { return (kvstkit::GetWinPlatform() & 2) != 0; }
+bool IsWinNT() {
+    return (kvstkit::GetWinPlatform() & 1) != 0;
+}
+bool IsWin95() {
+    return (kvstkit::GetWinPlatform() & 2) != 0;
+}
 
 } // namespace common

@@ -10,6 +10,9 @@ namespace common {
 
 QVariant StringToVariant(const QString& text);
 QString CutAtNul(const QString& text);
+// A text as a statement takes it: between double quotes, inner ones doubled, so it stays
+// one literal whatever it holds.
+QString Quote(const QString& text);
 // Appends a backslash unless the right-trimmed path already ends with one; a path that
 // does is left exactly as it is, trailing blanks included.
 void AddBackslash(QString& path);

@@ -1,5 +1,6 @@
 #include "reminder/ReminderData.h"
 
+#include "common/SharedHelpers.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/richtext/RtfReader.h"
 #include "reminder/ReminderDates.h"
@@ -13,22 +14,6 @@ namespace reminder {
 
 namespace {
 
-// A text value as a literal of the engine's dialect.
-QString sqlText(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// The engine may have ended the transaction itself; the error that made it do so is the
-// one to report.
-void rollbackQuietly(jet::Database& db) {
-    try {
-        db.Rollback();
-    } catch (const vb::RuntimeError&) {
-    }
-}
-
 QString textOf(const jet::Value& v) {
     return v.isNull() ? QString() : v.toString();
 }
@@ -37,7 +22,7 @@ QString textOf(const jet::Value& v) {
 QString sameAs(const QString& column, const jet::Value& v) {
     if (v.isNull())
         return column + QLatin1String(" IS NULL");
-    return column + QLatin1Char('=') + sqlText(v.toString());
+    return column + QLatin1Char('=') + common::Quote(v.toString());
 }
 
 // "mm dd yy" texts whose two-digit year stands for a year before the given one, as
@@ -116,18 +101,13 @@ void rewritePendingDates(const QString& databaseFile) {
     }
     rs->Close();
     if (!rewrites.isEmpty()) {
-        db->BeginTrans();
-        try {
-            for (auto it = rewrites.cbegin(); it != rewrites.cend(); ++it)
-                db->Execute(QStringLiteral("UPDATE DISTINCTROW [PROJECT] SET [Remind] = ") +
-                                sqlText(it.value()) + QStringLiteral(" WHERE [Remind] = ") +
-                                sqlText(it.key()) + QStringLiteral(" AND [TurnedIn] <> \"1\";"),
-                            jet::dbFailOnError);
-            db->CommitTrans();
-        } catch (...) {
-            rollbackQuietly(*db);
-            throw;
-        }
+        jet::Transaction transaction(*db);
+        for (auto it = rewrites.cbegin(); it != rewrites.cend(); ++it)
+            db->Execute(QStringLiteral("UPDATE DISTINCTROW [PROJECT] SET [Remind] = ") +
+                            common::Quote(it.value()) + QStringLiteral(" WHERE [Remind] = ") +
+                            common::Quote(it.key()) + QStringLiteral(" AND [TurnedIn] <> \"1\";"),
+                        jet::dbFailOnError);
+        transaction.commit();
     }
     db->Close();
 }
@@ -135,13 +115,13 @@ void rewritePendingDates(const QString& databaseFile) {
 QString remindDueCondition(const QDate& day) {
     QStringList parts;
     for (const QString& pattern : earlierYearPatterns(day.year()))
-        parts << QStringLiteral("[Remind] LIKE ") + sqlText(pattern);
+        parts << QStringLiteral("[Remind] LIKE ") + common::Quote(pattern);
     // Within one year the text orders as the date does.
     if (day.year() >= common::FirstTwoDigitYear && day.year() <= common::LastTwoDigitYear) {
         const QString yy = common::toSpacedDateText(day).right(2);
-        parts << QStringLiteral("([Remind] <= ") + sqlText(common::toSpacedDateText(day)) +
+        parts << QStringLiteral("([Remind] <= ") + common::Quote(common::toSpacedDateText(day)) +
                      QStringLiteral(" AND [Remind] LIKE ") +
-                     sqlText(QStringLiteral("## ## ") + yy) + QLatin1Char(')');
+                     common::Quote(QStringLiteral("## ## ") + yy) + QLatin1Char(')');
     }
     if (parts.isEmpty())
         return QStringLiteral("(1=0)");
@@ -236,32 +216,25 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
     if (items.empty())
         return;
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
-    const QString head = QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") +
-                         QStringLiteral("SET [Remind] = ") +
-                         sqlText(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
-    db->BeginTrans();
-    try {
-        for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {
-            QStringList rows;
-            const std::size_t to = std::min(items.size(), from + RowsPerStatement);
-            for (std::size_t i = from; i < to; ++i) {
-                const DueItem& item = items[i];
-                rows << QLatin1Char('(') + sameAs(QStringLiteral("[Identifier]"), item.identifier) +
-                            QLatin1String(" AND ") +
-                            sameAs(QStringLiteral("[Course]"), item.course) +
-                            QLatin1String(" AND ") + sameAs(QStringLiteral("[Kind]"), item.kind) +
-                            QLatin1String(" AND ") +
-                            sameAs(QStringLiteral("[Remind]"), item.remind) + QLatin1Char(')');
-            }
-            // A row gone or changed since it was listed is no failure: nothing is counted.
-            db->Execute(head + rows.join(QLatin1String(" OR ")) + QLatin1Char(';'),
-                        jet::dbFailOnError);
+    const QString head =
+        QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") + QStringLiteral("SET [Remind] = ") +
+        common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
+    jet::Transaction transaction(*db);
+    for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {
+        QStringList rows;
+        const std::size_t to = std::min(items.size(), from + RowsPerStatement);
+        for (std::size_t i = from; i < to; ++i) {
+            const DueItem& item = items[i];
+            rows << QLatin1Char('(') + sameAs(QStringLiteral("[Identifier]"), item.identifier) +
+                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Course]"), item.course) +
+                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Kind]"), item.kind) +
+                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Remind]"), item.remind) +
+                        QLatin1Char(')');
         }
-        db->CommitTrans();
-    } catch (...) {
-        rollbackQuietly(*db);
-        throw;
+        // A row gone or changed since it was listed is no failure: nothing is counted.
+        db->Execute(head + rows.join(QLatin1String(" OR ")) + QLatin1Char(';'), jet::dbFailOnError);
     }
+    transaction.commit();
     db->Close();
 }
 

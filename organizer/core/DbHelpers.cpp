@@ -1,5 +1,6 @@
 #include "organizer/core/DbHelpers.h"
 
+#include "common/SharedHelpers.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/Settings.h"
 
@@ -152,9 +153,7 @@ std::unique_ptr<jet::Recordset> OpenRecords(const QString& source, int type) {
 }
 
 QString Quote(const QString& value) {
-    QString text = value;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return common::Quote(value);
 }
 
 QString Quote(const jet::Value& value) {

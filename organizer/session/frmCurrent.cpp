@@ -919,12 +919,10 @@ bool frmCurrent::DeleteProjectRow(const QString& kind, const QString& identifier
 bool frmCurrent::replaceItemRow(const QString& kind, const QString& identifier,
                                 const QString& course,
                                 const std::function<void(jet::Recordset&)>& fill) {
-    bool inTransaction = false;
     try {
         if (!MainDb)
             vb::raise(91);
-        MainDb->BeginTrans();
-        inTransaction = true;
+        jet::Transaction transaction(*MainDb);
         SqlText = deleteStatement(kind, identifier, course);
         MainDb->Execute(SqlText, jet::dbFailOnError); // a new entry has no row to replace
         SharedRecordset = OpenRecords(QStringLiteral("PROJECT"), jet::dbOpenDynaset);
@@ -936,17 +934,11 @@ bool frmCurrent::replaceItemRow(const QString& kind, const QString& identifier,
         SharedRecordset->Update();
         SharedRecordset->Close();
         SharedRecordset.reset();
-        MainDb->CommitTrans();
+        transaction.commit();
         return true;
     } catch (const vb::RuntimeError& e) {
         vb::setPendingError(e);
         SharedRecordset.reset();
-        if (inTransaction) {
-            try {
-                MainDb->Rollback();
-            } catch (const vb::RuntimeError&) {
-            }
-        }
         ShowMessage(1016);
         return false;
     }

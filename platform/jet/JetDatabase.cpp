@@ -99,6 +99,24 @@ void Database::Rollback() {
     d->conn->rollback();
 }
 
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_db.BeginTrans();
+}
+
+Transaction::~Transaction() {
+    if (m_ended)
+        return;
+    try {
+        m_db.Rollback();
+    } catch (const vb::RuntimeError&) {
+    }
+}
+
+void Transaction::commit() {
+    m_db.CommitTrans();
+    m_ended = true;
+}
+
 void Database::Close() {
     if (d && d->conn)
         d->conn->close();

@@ -164,6 +164,22 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// One stretch of work in a transaction: begun when made, ended by commit(). Let go without
+// commit() (a statement raised), it is rolled back; the engine may have ended it already,
+// and the error that made it do so is the one to report, so a failed rollback is silent.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_ended = false;
+};
+
 // Turns a statement of the engine's dialect into SQLite's, token by token: double-quoted
 // literals become single-quoted ones, [names] pass as quoted identifiers, DISTINCTROW and
 // the * of DELETE * are dropped, & joins texts, True and False are -1 and 0, / divides in
