@@ -11,6 +11,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WindowList.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/runtime/Wildcards.h"
 
 #include <QList>
 #include <QPointer>
@@ -31,29 +32,6 @@ int found = 0;
 QList<QPointer<forms::Form>>& workspaceWindows() {
     static QList<QPointer<forms::Form>> windows;
     return windows;
-}
-
-// "*" stands for any run of characters; every other character stands for itself.
-bool captionMatches(const QString& caption, const QString& pattern) {
-    qsizetype c = 0, p = 0;
-    qsizetype starAt = -1, resumeAt = 0;
-    while (c < caption.size()) {
-        if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
-            starAt = p++;
-            resumeAt = c;
-        } else if (p < pattern.size() && pattern.at(p) == caption.at(c)) {
-            ++p;
-            ++c;
-        } else if (starAt >= 0) {
-            p = starAt + 1;
-            c = ++resumeAt;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
 }
 
 bool isAnotherOrganizerRunning() {
@@ -131,7 +109,8 @@ unsigned SearchWindowTree(unsigned handle, const QString& captionPattern, const 
     if (found == 1)
         return 0;
     const QString caption = WindowCaption(handle);
-    if (captionMatches(caption, captionPattern) && WindowClassName(handle) == className) {
+    // "*" is any run of characters; every other character stands for itself, case included.
+    if (vb::matchesWildcards(caption, captionPattern, {}) && WindowClassName(handle) == className) {
         match = WindowMatch{caption, handle, className};
         found = 1;
         return handle;

@@ -3,6 +3,7 @@
 
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Wildcards.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -39,27 +40,8 @@ QString lastComponent(const QString& windowsPath) {
 // Wildcards as Windows matches names: * any run, ? any one character, no regard to case;
 // "*.*" is every name, with or without a dot.
 bool matches(const QString& pattern, const QString& name) {
-    if (pattern == QLatin1String("*.*"))
-        return true;
-    qsizetype p = 0, n = 0, star = -1, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern.at(p) == QLatin1Char('?') ||
-                                   pattern.at(p).toCaseFolded() == name.at(n).toCaseFolded())) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
-            star = p++;
-            resume = n;
-        } else if (star >= 0) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
+    return pattern == QLatin1String("*.*") ||
+           vb::matchesWildcards(name, pattern, {.ignoreCase = true, .anyOne = true});
 }
 
 // The language's number for a failed file operation.
