@@ -5,7 +5,9 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/machine/Machine.h"
 
+#include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/TemplateDataFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -61,15 +63,8 @@ BENCHMARK(BM_FillList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteIntoComboBox)->Unit(benchmark::kMicrosecond);
 
 bool makeDataFile(const QTemporaryDir& root) {
-    win::machine::setRoot(root.path());
-    const QString folder = root.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
-    QDir().mkpath(folder);
-    win::machine::setProgramFolder(folder);
-    if (!QFile::copy(QStringLiteral(KV_BIN_DIR "/qdb.dbf"), folder + QStringLiteral("/data.qdb")))
+    if (!kvbench::openTemplateAsDataFile(root))
         return false;
-    QFile::setPermissions(folder + QStringLiteral("/data.qdb"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    kv::MainDb = jet::Database::Open(QStringLiteral("C:\\Program Files\\Kestrova\\data.qdb"));
     kv::MainDb->BeginTrans();
     for (int i = 0; i < Rows; ++i) {
         // Names in no particular order, so a sorting query has work to do.
@@ -88,8 +83,7 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kvbench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir root;

@@ -2,6 +2,7 @@
 // list built and its rich text rendered into the to-do list, against the same query stepped
 // straight on SQLite.
 #include "bench/reminder/BenchData.h"
+#include "bench/support/BenchSetup.h"
 
 #include "platform/jet/JetDatabase.h"
 #include "platform/richtext/RichTextBox.h"
@@ -80,8 +81,7 @@ BENCHMARK(BM_SameQueryOnSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kvbench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     machine();

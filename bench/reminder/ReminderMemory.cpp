@@ -4,6 +4,7 @@
 // file (200 [PROJECT] rows, 10 due) and on the benchmark's large one (100,000 rows, 1,000
 // due), and compared.
 #include "bench/reminder/BenchData.h"
+#include "bench/support/BenchSetup.h"
 
 #include "platform/runtime/RuntimeError.h"
 #include "reminder/ReminderMain.h"
@@ -129,8 +130,7 @@ int compare(const QString& self) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kvbench::useOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1 && args[1] == QLatin1String("bare"))

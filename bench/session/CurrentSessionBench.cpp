@@ -12,7 +12,9 @@
 #include "platform/forms/ListBox.h"
 #include "platform/machine/Machine.h"
 
+#include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/TemplateDataFile.h"
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
@@ -346,15 +348,8 @@ void execute(const QString& sql) {
 }
 
 bool makeDataFile(const QTemporaryDir& root) {
-    win::machine::setRoot(root.path());
-    const QString folder = root.path() + QStringLiteral("/drive_c/Program Files/Kestrova");
-    QDir().mkpath(folder);
-    win::machine::setProgramFolder(folder);
-    if (!QFile::copy(QStringLiteral(KV_BIN_DIR "/qdb.dbf"), folder + QStringLiteral("/data.qdb")))
+    if (!kvbench::openTemplateAsDataFile(root))
         return false;
-    QFile::setPermissions(folder + QStringLiteral("/data.qdb"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    kv::MainDb = jet::Database::Open(QStringLiteral("C:\\Program Files\\Kestrova\\data.qdb"));
     kv::MainDb->BeginTrans();
     const QStringList courses = {Course, QStringLiteral("Calculus I"), QStringLiteral("Chemistry"),
                                  QStringLiteral("English"), QStringLiteral("History")};
@@ -386,8 +381,7 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kvbench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir root;

@@ -1,6 +1,7 @@
 // The organizer's start-up in process (settings, data file, main window built and shown)
 // against a bare Qt window with the same widgets built and shown, in one run. The target is
 // a start-up of at most 1.5 times the bare window.
+#include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
@@ -272,8 +273,7 @@ int main(int argc, char** argv) {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     }
     standardHandler = qInstallMessageHandler(quietPlatform);
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    kvbench::useOffscreenPlatform();
     QApplication app(argc, argv);
     // Unless told otherwise: short runs of the two, taken in turns, so that a machine busy for
     // a while weighs on both alike; the medians are compared.
