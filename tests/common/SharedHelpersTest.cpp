@@ -9,9 +9,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 TEST(SharedHelpers, CutAtNul) {
     struct Case {

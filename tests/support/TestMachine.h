@@ -4,13 +4,26 @@
 // recorded instead of shown.
 #include "platform/forms/MsgBox.h"
 
-#include <QString>
-#include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace kvtest {
+
+// A UTF-8 literal as text, for tables of cases.
+inline QString q(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readAll(const QString& linuxPath) {
+    QFile f(linuxPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class TestMachine {
 public:
@@ -19,7 +32,7 @@ public:
     TestMachine(const TestMachine&) = delete;
     TestMachine& operator=(const TestMachine&) = delete;
 
-    QString root() const;              // Linux path of the machine root
+    QString root() const;               // Linux path of the machine root
     QString programFolderLinux() const; // <root>/drive_c/Program Files/Kestrova
     QString programFolder() const;      // its Windows name, "C:\Program Files\Kestrova"
     // Copies a file of the built program folder (build/bin) into the test's program folder.

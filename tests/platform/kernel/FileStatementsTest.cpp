@@ -14,9 +14,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 // The number of the run-time error a statement raises; 0 when it raises none.
 int errorOf(const std::function<void()>& statement) {

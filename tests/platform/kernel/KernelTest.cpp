@@ -11,9 +11,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 TEST_F(MachineTest, DirectoryCallsFollowTheWin32BufferRule) {
     using Call = unsigned (*)(QString*, unsigned);

@@ -12,9 +12,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 void writeFile(const QString& path, const QByteArray& data = "x",
                QFileDevice::Permissions extra = {}) {

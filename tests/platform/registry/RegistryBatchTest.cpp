@@ -18,9 +18,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 const char* kestrova = "Software\\Ortolan\\Kestrova";
 const char* run = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -29,10 +27,7 @@ QByteArray sz(const char* text) {
     return QByteArray(text) + '\0';
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kvtest::readAll;
 
 // Counts the files renamed into the machine root under each name: every replace of a hive
 // is one.

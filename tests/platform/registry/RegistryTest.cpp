@@ -12,16 +12,11 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 const char* kestrova = "Software\\Ortolan\\Kestrova";
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kvtest::readAll;
 
 void writeAll(const QString& path, const QByteArray& data) {
     QFile f(path);

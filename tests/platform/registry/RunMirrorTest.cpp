@@ -14,9 +14,7 @@ using kvtest::MachineTest;
 
 namespace {
 
-QString q(const char* text) {
-    return QString::fromUtf8(text);
-}
+using kvtest::q;
 
 class RunMirrorTest : public MachineTest {
 protected:
