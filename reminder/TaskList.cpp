@@ -119,6 +119,7 @@ TaskList::TaskList()
     auto active = [this](int, int, int, int) { NoteUserActivity(); };
     LabelText.bind(&forms::Label::onMouseMove,
                    [this](int, int, int, int, int) { NoteUserActivity(); });
+    onMouseMove = active;
     Image.onMouseMove = active;
     ListFrame.onMouseMove = active;
     todo_List.onMouseDown = active;
@@ -439,15 +440,12 @@ void TaskList::cmdClose_Click() {
     Unload();
 }
 
+// Also when the user comes back from another program: the window is centred again and the
+// settings the organizer may have changed meanwhile are read.
 bool TaskList::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded)
         Form_Activate();
     return forms::Form::event(event);
-}
-
-void TaskList::mouseMoveEvent(QMouseEvent* event) {
-    NoteUserActivity();
-    forms::Form::mouseMoveEvent(event);
 }
 
 void TaskList::closeEvent(QCloseEvent* event) {

@@ -88,7 +88,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

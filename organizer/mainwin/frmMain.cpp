@@ -184,6 +184,8 @@ frmMain::frmMain() : forms::Form(QStringLiteral("frmMain"), OrganizerWindowClass
     imgShade.bind(&forms::Image::onMouseMove,
                   [this](int index, int, int, int, int) { imgShade_MouseMove(index); });
     cmdExit.onClick = [this] { cmdExit_Click(); };
+    onResize = [this] { Form_Resize(); };
+    onGotFocus = [this] { Form_GotFocus(); };
     // A menu item's check mark changes by code only, as the handler decides.
     connect(&SHToolbar, &QAction::triggered, this, [this] {
         SHToolbar.setChecked(!SHToolbar.isChecked());
@@ -498,6 +500,8 @@ void frmMain::cmdExit_Click() {
 bool frmMain::event(QEvent* event) {
     const bool handled = forms::Form::event(event);
     switch (event->type()) {
+    // Also when the user comes back from another program: the menus follow the session
+    // state whenever the window is in front.
     case QEvent::WindowActivate:
         Form_Activate();
         break;
@@ -513,22 +517,6 @@ bool frmMain::event(QEvent* event) {
         break;
     }
     return handled;
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    forms::Form::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
-}
-
-void frmMain::resizeEvent(QResizeEvent* event) {
-    forms::Form::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmMain::focusInEvent(QFocusEvent* event) {
-    forms::Form::focusInEvent(event);
-    Form_GotFocus();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -495,7 +495,9 @@ frmCurrent::frmCurrent()
 
     // Events.
     SSTab1.onClick = [this](int previousTab) { SSTab1_Click(previousTab); };
+    // The pointer over the tabs or over the window itself brings the window to the front.
     SSTab1.onMouseMove = [this](int, int, int, int) { SSTab1_MouseMove(); };
+    onMouseMove = SSTab1.onMouseMove;
     cmdNew.onClick = [this] { cmdNew_Click(); };
     cmdRemove.onClick = [this] { cmdRemove_Click(); };
     cmdApply.onClick = [this] { cmdApply_Click(); };
@@ -635,12 +637,6 @@ void frmCurrent::changeEvent(QEvent* event) {
     forms::Form::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         update();
-}
-
-void frmCurrent::mouseMoveEvent(QMouseEvent* event) {
-    if (!isActiveWindow())
-        activateWindow();
-    forms::Form::mouseMoveEvent(event);
 }
 
 void frmCurrent::SSTab1_MouseMove() {
