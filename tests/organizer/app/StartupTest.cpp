@@ -1,4 +1,4 @@
-#include "OrganizerTest.h"
+#include "tests/organizer/core/OrganizerTest.h"
 
 #include "platform/forms/Form.h"
 
