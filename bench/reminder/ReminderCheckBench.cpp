@@ -114,25 +114,43 @@ const char* const BuiltinFilterSql =
     "AND NOT \"Remind\" = '' AND NOT \"Remind\" = 'Set' AND NOT \"TurnedIn\" = '1' "
     "ORDER BY \"DueDate\"";
 
-void BM_BuiltinFilterOnSqlite(benchmark::State& state) {
+// The same with SQLite's own wildcards, the engine's patterns as they stand.
+const char* const GlobFilterSql =
+    "SELECT * FROM \"PROJECT\" WHERE (\"Remind\" GLOB '[0-9][0-9] [0-9][0-9] [0-17-9][0-9]' OR "
+    "\"Remind\" GLOB '[0-9][0-9] [0-9][0-9] 2[0-4]' OR (\"Remind\" <= '12 20 25' AND "
+    "\"Remind\" GLOB '[0-9][0-9] [0-9][0-9] 25')) "
+    "AND NOT \"Remind\" = '' AND NOT \"Remind\" = 'Set' AND NOT \"TurnedIn\" = '1' "
+    "ORDER BY \"DueDate\"";
+
+// A plain connection of SQLite's, with its own functions, for the whole run (the engine
+// keeps its connection between two checks too).
+void filterOnSqlite(benchmark::State& state, const char* sql) {
     const QByteArray file = win::machine::toLinuxPath(machine().dataFile).toUtf8();
-    // One connection for the whole run, as the engine keeps its own between two checks.
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    const QByteArray sql(BuiltinFilterSql);
+    const QByteArray text(sql);
     std::size_t rows = 0;
     for (auto _ : state)
-        rows = stepAll(db, sql);
+        rows = stepAll(db, text);
     sqlite3_close_v2(db);
     if (rows != kvbench::BenchDueRows)
         state.SkipWithError("the filter did not find the due rows");
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void BM_BuiltinFilterOnSqlite(benchmark::State& state) {
+    filterOnSqlite(state, BuiltinFilterSql);
+}
+
+void BM_GlobFilterOnSqlite(benchmark::State& state) {
+    filterOnSqlite(state, GlobFilterSql);
+}
+
 BENCHMARK(BM_ReminderCheck)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_ReminderQuery)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_SameQueryOnSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BuiltinFilterOnSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_GlobFilterOnSqlite)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
@@ -145,15 +163,23 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double check = reporter.time("BM_ReminderCheck");
     const double query = reporter.time("BM_ReminderQuery");
-    const double builtin = reporter.time("BM_BuiltinFilterOnSqlite");
-    if (builtin > 0) {
+    const struct {
+        const char* name;
+        const char* filter;
+    } baselines[] = {{"BM_BuiltinFilterOnSqlite", "SQLite's LIKE and substr"},
+                     {"BM_GlobFilterOnSqlite", "SQLite's GLOB"}};
+    for (const auto& b : baselines) {
+        const double builtin = reporter.time(b.name);
+        if (builtin <= 0)
+            continue;
         if (check > 0)
-            std::printf("reminder check / the same filter with SQLite's built-in functions: "
-                        "%.2fx (target at most 1.5x)\n",
-                        check / builtin);
+            std::printf("reminder check / the same filter with %s: %.2fx (target at most "
+                        "1.5x)\n",
+                        b.filter, check / builtin);
         if (query > 0)
-            std::printf("the check's query through the engine / the same filter: %.2fx\n",
-                        query / builtin);
+            std::printf("the check's query through the engine / the same filter with %s: "
+                        "%.2fx\n",
+                        b.filter, query / builtin);
     }
     benchmark::Shutdown();
     return 0;
