@@ -11,9 +11,9 @@ namespace {
 
 using kvtest::q;
 
-class SecondInstance : public kvtest::MachineTest {};
+class OrganizerProgram : public kvtest::MachineTest {};
 
-TEST_F(SecondInstance, EndsCleanlyAfterTheAlreadyRunningBoxIsAnswered) {
+TEST_F(OrganizerProgram, ASecondStartEndsCleanlyOnceTheAlreadyRunningBoxIsAnswered) {
     machine.installShippedFiles();
     machine.installShippedFile(q("Kestrova"));
     // The running organizer's main window on a fresh machine (no session yet), as it
