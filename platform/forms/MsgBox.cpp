@@ -1,6 +1,7 @@
 #include "platform/forms/MsgBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +81,26 @@ QString displayText(const QString& prompt) {
     return text;
 }
 
+// A program run by a test of the whole program answers every box with its default button
+// and writes it, one line each (buttons, title, text, answer, tab-separated), to the file
+// KV_MSGBOX_LOG names.
+bool answeredUnattended(const QString& title, const QString& prompt, int buttons, int answer) {
+    const QString log = qEnvironmentVariable("KV_MSGBOX_LOG");
+    if (log.isEmpty())
+        return false;
+    QFile f(log);
+    if (f.open(QIODevice::Append | QIODevice::Text)) {
+        QString text = displayText(prompt);
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        f.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                    .arg(buttons)
+                    .arg(title, text)
+                    .arg(answer)
+                    .toUtf8());
+    }
+    return true;
+}
+
 } // namespace
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
@@ -87,17 +108,21 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         return responder()({prompt, buttons, title});
 
     const ButtonSet set = buttonSet(buttons);
+    const std::size_t defaultIndex = static_cast<std::size_t>((buttons >> 8) & 3);
+    const std::size_t chosen = defaultIndex < set.buttons.size() ? defaultIndex : 0;
+    const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
+    if (answeredUnattended(shownTitle, prompt, buttons, set.buttons[chosen].second))
+        return set.buttons[chosen].second;
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(icon(buttons));
-    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    box.setWindowTitle(shownTitle);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(prompt));
     std::vector<QPushButton*> made;
     for (const auto& [standard, code] : set.buttons)
         made.push_back(box.addButton(standard));
 
-    const std::size_t defaultIndex = static_cast<std::size_t>((buttons >> 8) & 3);
-    box.setDefaultButton(made[defaultIndex < made.size() ? defaultIndex : 0]);
+    box.setDefaultButton(made[chosen]);
     ChoiceRequired choiceRequired;
     if (set.closable) {
         for (std::size_t i = 0; i < made.size(); ++i)

@@ -40,7 +40,9 @@ struct MsgBoxCall {
 // closed without choosing a button.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 
-// Tests: every box goes to the responder instead of the screen; it returns the answer.
+// Tests: every box goes to the responder instead of the screen; it returns the answer. A
+// program started by a test with KV_MSGBOX_LOG set shows no box: each is answered with its
+// default button and written to the file named.
 using MsgBoxResponder = std::function<int(const MsgBoxCall&)>;
 void setMsgBoxResponder(MsgBoxResponder responder); // empty restores real boxes
 

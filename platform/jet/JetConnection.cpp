@@ -26,7 +26,9 @@ QString sqliteText(sqlite3_value* v) {
                              sqlite3_value_bytes(v));
 }
 
-// X LIKE Y calls like(Y, X): the engine's wildcards, without regard to case.
+// X LIKE Y calls like(Y, X): the engine's wildcards, without regard to case. The pattern
+// is read once per statement: SQLite keeps it with the statement while the argument stays
+// the same (a literal or a bound parameter) and drops it when the statement resets.
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc != 2) {
         sqlite3_result_error(ctx, "ESCAPE is not part of the engine's LIKE", -1);
@@ -36,7 +38,19 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int(ctx, likeMatch(sqliteText(argv[1]), sqliteText(argv[0])) ? 1 : 0);
+    auto* pattern = static_cast<const vb::WildcardPattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<vb::WildcardPattern> compiled;
+    if (!pattern) {
+        compiled = std::make_unique<vb::WildcardPattern>(sqliteText(argv[0]), sql::likeRules);
+        pattern = compiled.get();
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const bool matches = pattern->matchesUtf8(text, sqlite3_value_bytes(argv[1]));
+    // SQLite may free what it is given at once, so it gets the pattern after its last use.
+    if (compiled)
+        sqlite3_set_auxdata(ctx, 0, compiled.release(),
+                            [](void* p) { delete static_cast<vb::WildcardPattern*>(p); });
+    sqlite3_result_int(ctx, matches ? 1 : 0);
 }
 
 bool isOk(int rc) {
@@ -65,8 +79,6 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 // take it lets it go.
 class KeptConnection {
 public:
-    ~KeptConnection() { close(); }
-
     sqlite3* take(const QByteArray& file, bool readOnly) {
         QMutexLocker lock(&m_mutex);
         sqlite3* db = std::exchange(m_db, nullptr);
@@ -101,9 +113,13 @@ private:
     FileStamp m_stamp;
 };
 
+// The engine's own state outlives every database object, those that the end of the process
+// destroys included (a global database closed by its destructor after exit): it is made
+// once and never destroyed. A connection still kept then is left to the system, which loses
+// nothing, as one is kept only with no transaction pending and no statement running.
 KeptConnection& kept() {
-    static KeptConnection k;
-    return k;
+    static KeptConnection* const k = new KeptConnection;
+    return *k;
 }
 
 QString afterColon(const QString& message) {

@@ -517,8 +517,7 @@ QString translateSql(const QString& jetSql, const QStringList& parameterNames) {
 }
 
 bool likeMatch(const QString& text, const QString& pattern) {
-    return vb::matchesWildcards(text, pattern,
-                                {.ignoreCase = true, .anyOne = true, .digitsAndSets = true});
+    return vb::matchesWildcards(text, pattern, sql::likeRules);
 }
 
 } // namespace jet

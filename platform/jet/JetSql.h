@@ -2,6 +2,8 @@
 // The engine's own view of one statement of its dialect: the SQLite text it becomes, the
 // parameters it takes, what kind of statement it is and, for a plain one-table SELECT, the
 // table whose rows it shows (so a dynaset can keep their row ids).
+#include "platform/runtime/Wildcards.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,5 +33,9 @@ struct Translation {
 // Raises JetError 3075 (malformed text), 3129 (not a statement of the dialect) or 3142
 // (text after the closing semicolon).
 Translation translate(const QString& jetSql, const QStringList& extraParameters = {});
+
+// The wildcards of the engine's LIKE: * ? # and sets, without regard to case.
+inline constexpr vb::WildcardRules likeRules{
+    .ignoreCase = true, .anyOne = true, .digitsAndSets = true};
 
 } // namespace jet::sql

@@ -407,6 +407,36 @@ TEST_F(JetDatabaseTest, NullIsNotTheEmptyText) {
                     .isEmpty());
 }
 
+// The pattern is read once per statement while it stays the same; a pattern that changes
+// from row to row, or with a new value of its parameter, is read again each time.
+TEST_F(JetDatabaseTest, LikeReadsEachPatternAsItStandsForTheRowOrTheRun) {
+    for (const char* row : {"\"10 20 96\", \"## ## 96\"", "\"Set\", \"*set*\"",
+                            "\"Éte\", \"éTE\"", "\"ab\", \"a#\""})
+        exec(QStringLiteral("INSERT INTO [PROJECT] ([Identifier], [Topic]) VALUES (") +
+             QString::fromUtf8(row) + QLatin1Char(')'));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Identifier] FROM [PROJECT] WHERE [Identifier] LIKE "
+                                  "[Topic] ORDER BY [Identifier]")),
+              QStringList({"10 20 96", "Set", "Éte"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Identifier] FROM [PROJECT] WHERE [Identifier] LIKE "
+                                  "\"*E*\" OR [Identifier] LIKE \"1#*\" ORDER BY [Identifier]")),
+              QStringList({"10 20 96", "Set", "Éte"}));
+    exec(QStringLiteral("INSERT INTO MSysKVQueries VALUES (\"PRJ - Like\", ") +
+         kvtest::quote(QStringLiteral("PARAMETERS [Pattern] Text; SELECT [Identifier] FROM "
+                                      "[PROJECT] WHERE [Identifier] LIKE [Pattern] ORDER BY "
+                                      "[Identifier];")) +
+         QStringLiteral(")"));
+    const struct {
+        const char* pattern;
+        QStringList found;
+    } runs[] = {{"*t*", {"Set", "Éte"}}, {"a?", {"ab"}}, {"ÉT*", {"Éte"}}, {"[!a-z]*", {"10 20 96", "Éte"}}};
+    auto q = db->QueryDefs(QStringLiteral("PRJ - Like"));
+    for (const auto& run : runs) {
+        q->setParameter(QStringLiteral("Pattern"), QString::fromUtf8(run.pattern));
+        auto rs = q->OpenRecordset();
+        EXPECT_EQ(rows(*rs), run.found) << run.pattern;
+    }
+}
+
 TEST_F(JetDatabaseTest, YesNoColumnsHoldMinusOneOrZeroWhateverIsWritten) {
     const struct {
         const char* written;
