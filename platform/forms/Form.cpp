@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace forms {
 
@@ -379,6 +380,11 @@ bool Form::event(QEvent* event) {
         deactivated();
         return handled;
     }
+    case QEvent::Show:
+        if (QWindow* window = windowHandle())
+            connect(window, &QWindow::screenChanged, this, &Form::reportScreenChange,
+                    Qt::UniqueConnection);
+        break;
     case QEvent::Hide:
         // A spontaneous hide is the desktop minimising the window, which stays active.
         if (!event->spontaneous() && activeForm() == this) {
@@ -397,6 +403,7 @@ bool Form::event(QEvent* event) {
             m_reportedSize.reset();
             if (activeForm() == this)
                 activeForm() = nullptr;
+            emit unloaded();
         }
         return handled;
     }
@@ -503,6 +510,11 @@ void Form::reportResize() {
     m_reportedSize = now;
     if (onResize)
         onResize();
+}
+
+void Form::reportScreenChange() {
+    if (onScreenChange)
+        onScreenChange();
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {

@@ -31,6 +31,9 @@
 //   maximised) changes while it is shown.
 // - MouseMove: the pointer moves over the window itself (its client area beneath the menus
 //   included), not over a control; in twips from the top-left corner of the client area.
+// - ScreenChange: the shown window moves to another screen, whose pixel density may differ
+//   (a window that draws its pictures for the screen draws them again).
+// The signal unloaded() follows every unload, for the program that ends with its window.
 #include "platform/forms/TwipsValue.h"
 
 #include <functional>
@@ -154,11 +157,15 @@ public:
     std::function<void()> onGotFocus;
     std::function<void()> onResize;
     std::function<void(int button, int shift, int x, int y)> onMouseMove;
+    std::function<void()> onScreenChange;
 
     // Handle under which this window stands in the window list.
     unsigned hWnd() const { return m_hwnd; }
 
     void setVisible(bool visible) override;
+
+signals:
+    void unloaded();
 
 protected:
     bool event(QEvent* event) override;
@@ -183,6 +190,7 @@ private:
     void activated();
     void deactivated();
     void reportResize();
+    void reportScreenChange();
     bool hasFocusableControl() const;
 
     QString m_name;
