@@ -117,7 +117,6 @@ QSize Form::outerSize() const {
     return m_outer.value_or(size() + nonClientSize());
 }
 
-// The desktop's own border and caption are left out: the inside is what the design had.
 bool Form::fixedBorder() const {
     return m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDouble ||
            m_borderStyle == vbFixedToolWindow;
@@ -127,6 +126,7 @@ QSize Form::designedInside() const {
     return (*m_outer - nonClientSize()).expandedTo(QSize(0, 0));
 }
 
+// The desktop's own border and caption are left out: the inside is what the design had.
 void Form::applySize() {
     const bool fixed = fixedBorder();
     if (!m_outer && !fixed && !m_fixedByBorder)
