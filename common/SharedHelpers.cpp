@@ -6,6 +6,9 @@
 namespace common {
 
 namespace {
+DirectoryCall windowsDirectoryCall = nullptr;
+DirectoryCall systemDirectoryCall = nullptr;
+
 // The directory calls fill a buffer of 255 characters. A result beyond the buffer is the
 // size the platform would need: a failure, not a path.
 QString directoryPath(unsigned (*call)(QString*, unsigned)) {
@@ -45,10 +48,14 @@ void AddBackslash(QString& path) {
 }
 
 QString WindowsDirPath() {
-    return directoryPath(&win::GetWindowsDirectoryA);
+    return directoryPath(windowsDirectoryCall ? windowsDirectoryCall : &win::GetWindowsDirectoryA);
 }
 QString SystemDirPath() {
-    return directoryPath(&win::GetSystemDirectoryA);
+    return directoryPath(systemDirectoryCall ? systemDirectoryCall : &win::GetSystemDirectoryA);
+}
+void setDirectoryCalls(DirectoryCall windowsDirectory, DirectoryCall systemDirectory) {
+    windowsDirectoryCall = windowsDirectory;
+    systemDirectoryCall = systemDirectory;
 }
 
 bool QueryTextValue(win::HKEY key, const QString& valueName, QString& text) {

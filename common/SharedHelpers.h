@@ -18,6 +18,11 @@ QString Quote(const QString& text);
 void AddBackslash(QString& path);
 QString WindowsDirPath(); // with a trailing backslash; "" when the platform call fails
 QString SystemDirPath();
+// A platform call that fills a directory buffer: the path's length, 0 on failure, or the
+// size it needs when the buffer is too small. Tests put failing calls in place of the
+// platform's; nullptr puts the platform's own back.
+using DirectoryCall = unsigned (*)(QString* buffer, unsigned size);
+void setDirectoryCalls(DirectoryCall windowsDirectory, DirectoryCall systemDirectory);
 // True and the text when the value is a REG_SZ; false and the text unchanged otherwise.
 bool QueryTextValue(win::HKEY key, const QString& valueName, QString& text);
 bool DeleteKey(win::HKEY key, const QString& subKey);

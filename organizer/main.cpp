@@ -1,5 +1,5 @@
 // The organizer: start-up, then the window events until the main window closes.
-#include "organizer/core/Startup.h"
+#include "organizer/app/Startup.h"
 #include "organizer/session/frmCurrent.h"
 
 #include <QApplication>

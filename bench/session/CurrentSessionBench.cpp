@@ -6,7 +6,7 @@
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/Settings.h"
-#include "organizer/core/Startup.h"
+#include "organizer/core/WindowState.h"
 #include "organizer/mainwin/frmMain.h"
 #include "organizer/session/frmCurrent.h"
 #include "platform/forms/ListBox.h"

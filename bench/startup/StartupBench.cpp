@@ -6,7 +6,7 @@
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/Settings.h"
-#include "organizer/core/Startup.h"
+#include "organizer/app/Startup.h"
 #include "organizer/mainwin/frmMain.h"
 #include "organizer/mainwin/SvgPicture.h"
 #include "platform/forms/Fonts.h"

@@ -3,6 +3,7 @@
 #include "organizer/core/InputHelpers.h"
 #include "organizer/core/Messages.h"
 #include "organizer/core/Settings.h"
+#include "organizer/core/WindowState.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/machine/Machine.h"

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <QDate>
 #include <QStringList>
+#include <span>
+#include <variant>
 
 namespace kv {
 
@@ -19,9 +21,6 @@ ProgramSettingsRecord ProgramSettings;
 UserDataRecord UserData;
 SchoolDataRecord SchoolData;
 SemesterDatesRecord SemesterDates;
-std::int16_t StartPage = 0;
-QString CurrentSession;
-Byte OpenWorkspaceCount = 0;
 
 namespace {
 
@@ -118,6 +117,122 @@ QString read(const QString& subKey, const QString& valueName) {
     return ReadProgramSetting(subKey, valueName);
 }
 
+// One stored value of a settings record: where it is kept and the member it fills. A
+// record's fields are listed once, in the order the saver writes them; the loader reads the
+// same list.
+template <class Record> struct Field {
+    QString subKey;
+    QString valueName;
+    std::variant<QString Record::*, Byte Record::*, float Record::*> member;
+    int width = 0;         // a text of exactly this many characters; 0: any length
+    bool absolute = false; // a byte that takes the absolute value of the stored number
+};
+
+template <class... F> struct Overloaded : F... {
+    using F::operator()...;
+};
+
+template <class Record> void loadFields(Record& record, std::span<const Field<Record>> fields) {
+    for (const Field<Record>& field : fields) {
+        const QString text = read(field.subKey, field.valueName);
+        std::visit(Overloaded{[&](QString Record::*m) {
+                                  record.*m = field.width ? fixedWidth(text, field.width) : text;
+                              },
+                              [&](Byte Record::*m) {
+                                  record.*m = field.absolute ? toByte(std::fabs(vb::Val(text)))
+                                                             : toByte(text);
+                              },
+                              [&](float Record::*m) { record.*m = float(vb::Val(text)); }},
+                   field.member);
+    }
+}
+
+template <class Record>
+void saveFields(const Record& record, std::span<const Field<Record>> fields,
+                RecordWriter& writer) {
+    for (const Field<Record>& field : fields) {
+        std::visit(Overloaded{[&](QString Record::*m) {
+                                  writer.write(field.subKey, field.valueName,
+                                               field.width ? fixedWidth(record.*m, field.width)
+                                                           : record.*m);
+                              },
+                              [&](Byte Record::*m) {
+                                  writer.write(field.subKey, field.valueName, record.*m);
+                              },
+                              // A point as the decimal separator whatever the user's locale.
+                              [&](float Record::*m) {
+                                  writer.write(field.subKey, field.valueName,
+                                               QString::number(double(record.*m), 'g', 7));
+                              }},
+                   field.member);
+    }
+}
+
+std::span<const Field<ProgramSettingsRecord>> programFields() {
+    using R = ProgramSettingsRecord;
+    static const Field<R> fields[] = {
+        {ProgramKey, QStringLiteral("BackupOnExit"), &R::BackupOnExit},
+        {ProgramKey, QStringLiteral("AutoRemind"), &R::AutoRemind},
+        {ProgramKey, QStringLiteral("DisableDelete"), &R::DisableDelete},
+        {ProgramKey, QStringLiteral("Flags"), &R::Flags, 0, true},
+        {ProgramKey, QStringLiteral("RunKVR"), &R::RunKVR},
+        {ProgramKey, QStringLiteral("DataSource"), &R::DataSource},
+        {ProgramKey, QStringLiteral("Fix"), &R::Fix},
+        {ProgramKey, QStringLiteral("Bell"), &R::Bell},
+        {ProgramKey, QStringLiteral("Check"), &R::Check},
+        {ProgramKey, QStringLiteral("LastBackup"), &R::LastBackup},
+        {AppKey, QStringLiteral("Addr Book"), &R::AddrBook},
+        {AppKey, QStringLiteral("Browser"), &R::Browser},
+        {AppKey, QStringLiteral("Editor"), &R::Editor},
+        {AppKey, QStringLiteral("Mail"), &R::Mail},
+        {ProgramKey, QStringLiteral("Toolbar"), &R::Toolbar},
+        {ProgramKey, QStringLiteral("ShowTips"), &R::ShowTips},
+        {ProgramKey, QStringLiteral("StripOnly"), &R::StripOnly},
+    };
+    return fields;
+}
+
+std::span<const Field<UserDataRecord>> userFields() {
+    using R = UserDataRecord;
+    static const Field<R> fields[] = {
+        {UserKey, QStringLiteral("First"), &R::First},
+        {UserKey, QStringLiteral("Last"), &R::Last},
+        {UserKey, QStringLiteral("MI"), &R::MI, 1},
+        {UserKey, QStringLiteral("Major"), &R::Major},
+        {UserKey, QStringLiteral("Degree"), &R::Degree},
+        {UserKey, QStringLiteral("UndGPA"), &R::UndGPA},
+    };
+    return fields;
+}
+
+std::span<const Field<SchoolDataRecord>> schoolFields() {
+    using R = SchoolDataRecord;
+    static const Field<R> fields[] = {
+        {SchoolKey, QStringLiteral("Name"), &R::Name},
+        {SchoolKey, QStringLiteral("Street"), &R::Street},
+        {SchoolKey, QStringLiteral("City"), &R::City},
+        {SchoolKey, QStringLiteral("State"), &R::State, 2},
+        {SchoolKey, QStringLiteral("Zip"), &R::Zip, 5},
+        {SchoolKey, QStringLiteral("R_Major"), &R::R_Major},
+        {SchoolKey, QStringLiteral("R_Core"), &R::R_Core},
+        {SchoolKey, QStringLiteral("R_Free"), &R::R_Free},
+    };
+    return fields;
+}
+
+// SessionBegin and SessionEnd are derived from CurSession, never stored.
+std::span<const Field<SemesterDatesRecord>> semesterFields() {
+    using R = SemesterDatesRecord;
+    static const Field<R> fields[] = {
+        {SchoolKey, QStringLiteral("b0"), &R::b0},
+        {SchoolKey, QStringLiteral("e0"), &R::e0},
+        {SchoolKey, QStringLiteral("b2"), &R::b2},
+        {SchoolKey, QStringLiteral("e2"), &R::e2},
+        {SchoolKey, QStringLiteral("CurSession"), &R::CurSession},
+    };
+    return fields;
+}
+
 // "mm/dd/yy" one year after the given "mm/dd/yy" date; "" when the text is not such a date.
 QString oneYearLater(const QString& date) {
     const QDate d = common::dateFromText(date);
@@ -194,23 +309,7 @@ ProgramSettingsRecord LoadProgramSettings() {
     const win::RegistrySnapshot snapshot; // one version of the record
     ProgramSettingsRecord s;
     s.Version = programVersion();
-    s.Flags = toByte(std::fabs(vb::Val(read(ProgramKey, QStringLiteral("Flags")))));
-    s.DataSource = read(ProgramKey, QStringLiteral("DataSource"));
-    s.Fix = read(ProgramKey, QStringLiteral("Fix"));
-    s.BackupOnExit = toByte(read(ProgramKey, QStringLiteral("BackupOnExit")));
-    s.DisableDelete = toByte(read(ProgramKey, QStringLiteral("DisableDelete")));
-    s.RunKVR = toByte(read(ProgramKey, QStringLiteral("RunKVR")));
-    s.AutoRemind = toByte(read(ProgramKey, QStringLiteral("AutoRemind")));
-    s.Bell = toByte(read(ProgramKey, QStringLiteral("Bell")));
-    s.Check = toByte(read(ProgramKey, QStringLiteral("Check")));
-    s.LastBackup = read(ProgramKey, QStringLiteral("LastBackup"));
-    s.AddrBook = read(AppKey, QStringLiteral("Addr Book"));
-    s.Browser = read(AppKey, QStringLiteral("Browser"));
-    s.Editor = read(AppKey, QStringLiteral("Editor"));
-    s.Mail = read(AppKey, QStringLiteral("Mail"));
-    s.Toolbar = toByte(read(ProgramKey, QStringLiteral("Toolbar")));
-    s.ShowTips = toByte(read(ProgramKey, QStringLiteral("ShowTips")));
-    s.StripOnly = toByte(read(ProgramKey, QStringLiteral("StripOnly")));
+    loadFields(s, programFields());
     s.MainTitle = ProgramSettings.MainTitle;
     s.ShortTitle = ProgramSettings.ShortTitle;
     return s;
@@ -219,23 +318,7 @@ ProgramSettingsRecord LoadProgramSettings() {
 void SaveProgramSettings() {
     const ProgramSettingsRecord& s = ProgramSettings;
     RecordWriter record;
-    record.write(ProgramKey, QStringLiteral("BackupOnExit"), s.BackupOnExit);
-    record.write(ProgramKey, QStringLiteral("AutoRemind"), s.AutoRemind);
-    record.write(ProgramKey, QStringLiteral("DisableDelete"), s.DisableDelete);
-    record.write(ProgramKey, QStringLiteral("Flags"), s.Flags);
-    record.write(ProgramKey, QStringLiteral("RunKVR"), s.RunKVR);
-    record.write(ProgramKey, QStringLiteral("DataSource"), s.DataSource);
-    record.write(ProgramKey, QStringLiteral("Fix"), s.Fix);
-    record.write(ProgramKey, QStringLiteral("Bell"), s.Bell);
-    record.write(ProgramKey, QStringLiteral("Check"), s.Check);
-    record.write(ProgramKey, QStringLiteral("LastBackup"), s.LastBackup);
-    record.write(AppKey, QStringLiteral("Addr Book"), s.AddrBook);
-    record.write(AppKey, QStringLiteral("Browser"), s.Browser);
-    record.write(AppKey, QStringLiteral("Editor"), s.Editor);
-    record.write(AppKey, QStringLiteral("Mail"), s.Mail);
-    record.write(ProgramKey, QStringLiteral("Toolbar"), s.Toolbar);
-    record.write(ProgramKey, QStringLiteral("ShowTips"), s.ShowTips);
-    record.write(ProgramKey, QStringLiteral("StripOnly"), s.StripOnly);
+    saveFields(s, programFields(), record);
     // The value stays in place with a blank when log-on start is off.
     record.write(win::HKEY_LOCAL_MACHINE, RunKey, QStringLiteral("KVReminder"),
                  s.RunKVR == 1 ? ProgramFolder() + QStringLiteral("KVRemind.exe") : QString());
@@ -245,25 +328,13 @@ void SaveProgramSettings() {
 UserDataRecord LoadUserData() {
     const win::RegistrySnapshot snapshot; // one version of the record
     UserDataRecord u;
-    u.First = read(UserKey, QStringLiteral("First"));
-    u.Last = read(UserKey, QStringLiteral("Last"));
-    u.MI = fixedWidth(read(UserKey, QStringLiteral("MI")), 1);
-    u.Major = read(UserKey, QStringLiteral("Major"));
-    u.Degree = read(UserKey, QStringLiteral("Degree"));
-    u.UndGPA = float(vb::Val(read(UserKey, QStringLiteral("UndGPA"))));
+    loadFields(u, userFields());
     return u;
 }
 
 void SaveUserData() {
-    const UserDataRecord& u = UserData;
     RecordWriter record;
-    record.write(UserKey, QStringLiteral("First"), u.First);
-    record.write(UserKey, QStringLiteral("Last"), u.Last);
-    record.write(UserKey, QStringLiteral("MI"), fixedWidth(u.MI, 1));
-    record.write(UserKey, QStringLiteral("Major"), u.Major);
-    record.write(UserKey, QStringLiteral("Degree"), u.Degree);
-    // A point as the decimal separator whatever the user's locale.
-    record.write(UserKey, QStringLiteral("UndGPA"), QString::number(double(u.UndGPA), 'g', 7));
+    saveFields(UserData, userFields(), record);
     record.finish();
     UserData = LoadUserData();
 }
@@ -271,28 +342,13 @@ void SaveUserData() {
 SchoolDataRecord LoadSchoolData() {
     const win::RegistrySnapshot snapshot; // one version of the record
     SchoolDataRecord s;
-    s.Name = read(SchoolKey, QStringLiteral("Name"));
-    s.Street = read(SchoolKey, QStringLiteral("Street"));
-    s.City = read(SchoolKey, QStringLiteral("City"));
-    s.State = fixedWidth(read(SchoolKey, QStringLiteral("State")), 2);
-    s.Zip = fixedWidth(read(SchoolKey, QStringLiteral("Zip")), 5);
-    s.R_Major = toByte(read(SchoolKey, QStringLiteral("R_Major")));
-    s.R_Core = toByte(read(SchoolKey, QStringLiteral("R_Core")));
-    s.R_Free = toByte(read(SchoolKey, QStringLiteral("R_Free")));
+    loadFields(s, schoolFields());
     return s;
 }
 
 void SaveSchoolData() {
-    const SchoolDataRecord& s = SchoolData;
     RecordWriter record;
-    record.write(SchoolKey, QStringLiteral("Name"), s.Name);
-    record.write(SchoolKey, QStringLiteral("Street"), s.Street);
-    record.write(SchoolKey, QStringLiteral("City"), s.City);
-    record.write(SchoolKey, QStringLiteral("State"), fixedWidth(s.State, 2));
-    record.write(SchoolKey, QStringLiteral("Zip"), fixedWidth(s.Zip, 5));
-    record.write(SchoolKey, QStringLiteral("R_Major"), s.R_Major);
-    record.write(SchoolKey, QStringLiteral("R_Core"), s.R_Core);
-    record.write(SchoolKey, QStringLiteral("R_Free"), s.R_Free);
+    saveFields(SchoolData, schoolFields(), record);
     record.finish();
     SchoolData = LoadSchoolData();
 }
@@ -300,11 +356,7 @@ void SaveSchoolData() {
 SemesterDatesRecord LoadSemesterDates() {
     const win::RegistrySnapshot snapshot; // one version of the record
     SemesterDatesRecord d;
-    d.b0 = read(SchoolKey, QStringLiteral("b0"));
-    d.e0 = read(SchoolKey, QStringLiteral("e0"));
-    d.b2 = read(SchoolKey, QStringLiteral("b2"));
-    d.e2 = read(SchoolKey, QStringLiteral("e2"));
-    d.CurSession = read(SchoolKey, QStringLiteral("CurSession"));
+    loadFields(d, semesterFields());
     // Each season found replaces the one before, in this order.
     const QString session = d.CurSession.toLower();
     if (session.contains(QLatin1String("fall"))) {
@@ -327,13 +379,8 @@ SemesterDatesRecord LoadSemesterDates() {
 }
 
 void SaveSemesterDates() {
-    const SemesterDatesRecord& d = SemesterDates;
     RecordWriter record;
-    record.write(SchoolKey, QStringLiteral("b0"), d.b0);
-    record.write(SchoolKey, QStringLiteral("e0"), d.e0);
-    record.write(SchoolKey, QStringLiteral("b2"), d.b2);
-    record.write(SchoolKey, QStringLiteral("e2"), d.e2);
-    record.write(SchoolKey, QStringLiteral("CurSession"), d.CurSession);
+    saveFields(SemesterDates, semesterFields(), record);
     record.finish();
     SemesterDates = LoadSemesterDates();
 }

@@ -2,7 +2,8 @@
 // The organizer's settings in the registry: the program key with its values, the four
 // settings records with their loaders and savers, the remembered window positions and the
 // record-removal lock. Every value is a REG_SZ text; a missing value reads as empty text
-// (a number as 0) and empty text is stored as one blank.
+// (a number as 0) and empty text is stored as one blank. What the windows share while the
+// program runs (StartPage, CurrentSession, ...) is in WindowState.h.
 #include "platform/registry/Registry.h"
 
 #include <cstdint>
@@ -78,13 +79,6 @@ extern ProgramSettingsRecord ProgramSettings;
 extern UserDataRecord UserData;
 extern SchoolDataRecord SchoolData;
 extern SemesterDatesRecord SemesterDates;
-
-// The tab the next opened workspace window shows; only their load handlers read it.
-extern std::int16_t StartPage;
-// The session in progress, season first; "" when none.
-extern QString CurrentSession;
-// Open workspace windows: each adds 1 when it loads and subtracts 1 when it unloads.
-extern Byte OpenWorkspaceCount;
 
 // The value under HKEY_CURRENT_USER, trimmed of blanks; "" when the value is missing or not
 // a text. A key that does not exist is created (empty). Reports nothing.

@@ -2,7 +2,7 @@
 
 #include "organizer/core/Messages.h"
 #include "organizer/core/Settings.h"
-#include "organizer/core/Startup.h"
+#include "organizer/core/WindowState.h"
 #include "organizer/mainwin/frmProgress.h"
 #include "organizer/mainwin/SvgPicture.h"
 #include "organizer/mainwin/WorkspaceWindows.h"

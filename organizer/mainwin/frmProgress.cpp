@@ -1,7 +1,7 @@
 #include "organizer/mainwin/frmProgress.h"
 
 #include "organizer/core/InputHelpers.h"
-#include "organizer/core/Startup.h"
+#include "organizer/core/WindowState.h"
 
 #include <QPainter>
 

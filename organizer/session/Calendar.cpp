@@ -4,7 +4,7 @@
 #include "organizer/core/InputHelpers.h"
 #include "organizer/core/Messages.h"
 #include "organizer/core/Settings.h"
-#include "organizer/core/Startup.h"
+#include "organizer/core/WindowState.h"
 #include "platform/forms/Colors.h"
 
 namespace kv {

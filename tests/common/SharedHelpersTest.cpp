@@ -52,6 +52,55 @@ TEST_F(MachineTest, DirectoryPathsEndInABackslashAndExist) {
     EXPECT_TRUE(QFileInfo(machine.root() + q("/drive_c/WINDOWS/SYSTEM")).isDir());
 }
 
+// Platform calls as they answer when they fail, or fill the buffer oddly.
+unsigned failing(QString*, unsigned) {
+    return 0;
+}
+unsigned tooLong(QString*, unsigned size) {
+    return size + 45; // the size a longer path would need; the buffer is left as it was
+}
+unsigned filledUpToTheBuffer(QString* buffer, unsigned size) {
+    *buffer = QString(int(size), QLatin1Char('x'));
+    return size; // no room for the NUL: not a path
+}
+unsigned withNul(QString* buffer, unsigned) {
+    *buffer = q("D:\\WIN") + QChar(0) + q("DOWS");
+    return 10;
+}
+unsigned rootWithBackslash(QString* buffer, unsigned) {
+    *buffer = q("D:\\");
+    return 3;
+}
+
+class DirectoryCallsTest : public MachineTest {
+protected:
+    void TearDown() override { common::setDirectoryCalls(nullptr, nullptr); }
+};
+
+TEST_F(DirectoryCallsTest, AFailedPlatformCallGivesAnEmptyPath) {
+    const struct {
+        const char* name;
+        common::DirectoryCall call;
+        const char* path;
+    } cases[] = {
+        {"returns 0", &failing, ""},
+        {"needs a larger buffer", &tooLong, ""},
+        {"fills the whole buffer", &filledUpToTheBuffer, ""},
+        {"text after a NUL", &withNul, "D:\\WIN\\"},
+        {"a root keeps its one backslash", &rootWithBackslash, "D:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each call on its own: the other keeps the platform's answer.
+        common::setDirectoryCalls(c.call, nullptr);
+        EXPECT_EQ(common::WindowsDirPath(), q(c.path));
+        EXPECT_EQ(common::SystemDirPath(), q("C:\\WINDOWS\\SYSTEM\\"));
+        common::setDirectoryCalls(nullptr, c.call);
+        EXPECT_EQ(common::SystemDirPath(), q(c.path));
+        EXPECT_EQ(common::WindowsDirPath(), q("C:\\WINDOWS\\"));
+    }
+}
+
 TEST_F(MachineTest, QueryTextValueReadsTextValuesOnly) {
     win::HKEY key = 0;
     ASSERT_EQ(win::RegCreateKeyA(win::HKEY_CURRENT_USER, q("Software\\Ortolan\\Kestrova"), &key),

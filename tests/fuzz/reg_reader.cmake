@@ -1,6 +1,2 @@
 # The hive and .reg reader: whatever it accepts must write back to text that reads the same.
-kv_add_fuzz(fuzz_reg_reader
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/reg_reader_fuzz.cpp
-            ${CMAKE_SOURCE_DIR}/platform/registry/RegText.cpp
-            ${CMAKE_SOURCE_DIR}/platform/registry/RegText.h
-    LIBS Qt6::Core)
+kv_add_fuzz(fuzz_reg_reader SOURCES ${CMAKE_CURRENT_LIST_DIR}/reg_reader_fuzz.cpp LIBS kv_regtext)

@@ -1,5 +1,2 @@
 # The rich-text reader on arbitrary text.
-kv_add_fuzz(rtf_reader_fuzz
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/rtf_reader.cpp
-            ${CMAKE_SOURCE_DIR}/platform/richtext/RtfReader.cpp
-    LIBS Qt6::Gui)
+kv_add_fuzz(rtf_reader_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/rtf_reader.cpp LIBS kv_rtfreader)

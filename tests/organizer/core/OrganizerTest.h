@@ -4,7 +4,7 @@
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/Settings.h"
-#include "organizer/core/Startup.h"
+#include "organizer/app/Startup.h"
 #include "organizer/mainwin/frmMain.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TestMachine.h"

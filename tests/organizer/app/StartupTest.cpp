@@ -1,4 +1,4 @@
-#include "OrganizerTest.h"
+#include "tests/organizer/core/OrganizerTest.h"
 
 #include "platform/forms/Form.h"
 
@@ -183,11 +183,31 @@ TEST_F(ShutdownTest, TheFirstBackupIsAnnouncedAndLaterOnesAreNot) {
         closeMainWindow();
         EXPECT_EQ(prompts(), first ? QStringList{backupNotice} : QStringList());
         EXPECT_EQ(contents("data.kvb"), contents("data.qdb"));
-        const std::optional<QString> lastBackup = programValue(QString(), "LastBackup");
-        ASSERT_TRUE(lastBackup);
-        EXPECT_TRUE(lastBackup->contains(QStringLiteral("07:09"))) << lastBackup->toStdString();
+        // The short date, a blank and the long time, as the system (en_US here) words them.
+        EXPECT_EQ(programValue(QString(), "LastBackup"), QStringLiteral("3/5/24 2:07:09 PM"));
+        EXPECT_EQ(kv::ProgramSettings.LastBackup, QStringLiteral("3/5/24 2:07:09 PM"));
         expectShutdownDone();
     }
+}
+
+TEST_F(ShutdownTest, TheConfiguredDataFileIsBackedUpNotTheDefaultOne) {
+    const QString folder = machine.root() + QStringLiteral("/drive_c/Studies");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(linuxPath("qdb.dbf"), folder + QStringLiteral("/term.qdb")));
+    QFile::setPermissions(folder + QStringLiteral("/term.qdb"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    storeValue(QString(), "DataSource", "C:\\Studies\\term.qdb");
+    writeFile("data.qdb", "the default data file");
+    startWithFilesAround(true);
+    ASSERT_EQ(kv::ProgramSettings.DataSource, QStringLiteral("C:\\Studies\\term.qdb"));
+    kv::MainDb->Execute(QStringLiteral("INSERT INTO [INSTRUCTOR] ([ID], [Last]) VALUES (7, \"Ng\");"),
+                        jet::dbFailOnError);
+    closeMainWindow();
+    EXPECT_EQ(prompts(), QStringList{backupNotice});
+    EXPECT_EQ(contents("data.kvb"), kvtest::readAll(folder + QStringLiteral("/term.qdb")));
+    EXPECT_EQ(contents("data.qdb"), QByteArray("the default data file"));
+    EXPECT_EQ(programValue(QString(), "LastBackup"), QStringLiteral("3/5/24 2:07:09 PM"));
+    expectShutdownDone();
 }
 
 TEST_F(ShutdownTest, WithoutBackupNoCopyIsMadeButTheRestIsDone) {

@@ -1,6 +1,5 @@
-#include "organizer/core/Startup.h"
+#include "organizer/app/Startup.h"
 
-#include "common/SharedHelpers.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/InputHelpers.h"
@@ -9,30 +8,11 @@
 #include "organizer/mainwin/frmMain.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/forms/WindowList.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/runtime/Wildcards.h"
-
-#include <QList>
-#include <QPointer>
 
 namespace kv {
 
-QString AppTitle;
-WindowRef<frmMain> MainForm;
-
 namespace {
-
-// Captions and class names are read into a buffer of 30 characters.
-constexpr int NameBufferSize = 30;
-
-// Set by the first match of one search, so the rest of the walk returns at once.
-int found = 0;
-
-QList<QPointer<forms::Form>>& workspaceWindows() {
-    static QList<QPointer<forms::Form>> windows;
-    return windows;
-}
 
 bool isAnotherOrganizerRunning() {
     for (const QString& title : {ProgramSettings.MainTitle, ProgramSettings.ShortTitle}) {
@@ -45,6 +25,7 @@ bool isAnotherOrganizerRunning() {
 } // namespace
 
 void Main(const QString& commandLine) {
+    provideShutdown(runShutdown);
     ProgramSettings = LoadProgramSettings();
     if (commandLine != QLatin1String("NoFinal") && !CheckRequiredFiles())
         return;
@@ -97,70 +78,7 @@ bool CheckRequiredFiles() {
     return allFound;
 }
 
-WindowMatch FindTopWindow(const QString& captionPattern, const QString& className) {
-    found = 0;
-    WindowMatch match;
-    SearchWindowTree(win::GetDesktopWindow(), captionPattern, className, match);
-    return match;
-}
-
-unsigned SearchWindowTree(unsigned handle, const QString& captionPattern, const QString& className,
-                          WindowMatch& match) {
-    if (found == 1)
-        return 0;
-    const QString caption = WindowCaption(handle);
-    // "*" is any run of characters; every other character stands for itself, case included.
-    if (vb::matchesWildcards(caption, captionPattern, {}) && WindowClassName(handle) == className) {
-        match = WindowMatch{caption, handle, className};
-        found = 1;
-        return handle;
-    }
-    unsigned child = win::GetWindow(handle, win::GW_CHILD);
-    while (child != 0) {
-        const unsigned searched = SearchWindowTree(child, captionPattern, className, match);
-        if (searched == 0)
-            break;
-        child = win::GetWindow(searched, win::GW_HWNDNEXT);
-    }
-    return handle;
-}
-
-QString WindowClassName(unsigned handle) {
-    QString buffer;
-    win::GetClassNameA(handle, &buffer, NameBufferSize);
-    return common::CutAtNul(buffer);
-}
-
-QString WindowCaption(unsigned handle) {
-    QString buffer;
-    win::GetWindowTextA(handle, &buffer, NameBufferSize);
-    return common::CutAtNul(buffer);
-}
-
-void registerWorkspaceWindow(forms::Form* window) {
-    if (window && !workspaceWindows().contains(window))
-        workspaceWindows().append(window);
-}
-
-void unregisterWorkspaceWindow(forms::Form* window) {
-    workspaceWindows().removeAll(window);
-}
-
-bool closeWorkspaceWindows(int unloadMode) {
-    // A copy: each window takes itself off the list as it unloads.
-    const QList<QPointer<forms::Form>> windows = workspaceWindows();
-    bool allUnloaded = true;
-    for (const QPointer<forms::Form>& window : windows) {
-        if (window && !window->Unload(unloadMode)) {
-            allUnloaded = false;
-            break;
-        }
-    }
-    workspaceWindows().removeIf([](const QPointer<forms::Form>& w) { return w.isNull(); });
-    return allUnloaded;
-}
-
-void shutdown(const forms::Form& mainWindow) {
+void runShutdown(const forms::Form& mainWindow) {
     SharedRecordset.reset();
     if (MainDb) {
         try {
