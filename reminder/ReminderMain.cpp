@@ -33,7 +33,8 @@ std::unique_ptr<TaskList> ReminderMain() {
             return nullptr;
         }
         auto window = std::make_unique<TaskList>();
-        if (!window->Form_Load())
+        window->Load();
+        if (!window->Loaded())
             return nullptr;
         return window;
     } catch (const vb::RuntimeError& e) {

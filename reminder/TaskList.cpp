@@ -13,8 +13,6 @@
 #include "reminder/UserSettings.h"
 
 #include <algorithm>
-#include <QCloseEvent>
-#include <QEvent>
 #include <QPainter>
 
 namespace reminder {
@@ -82,11 +80,7 @@ TaskList::TaskList()
     setBorderStyle(vbFixedSingle);
     setCaption(QStringLiteral("Kestrova Reminder!"));
     setWindowIcon(QIcon(programPicture()));
-    QPalette back = palette();
-    back.setColor(QPalette::Window, forms::vbColor(0x00800000L));
-    setPalette(back);
-    setAutoFillBackground(true);
-    setMouseTracking(true);
+    setBackColor(0x00800000L); // dark blue
     Move(0, 0, 7665, 3810);
 
     forms::Label& intro = LabelText.add(0, this, 720, 120, 6735, 480,
@@ -136,6 +130,11 @@ TaskList::TaskList()
     QObject::connect(
         &MsgHook, &forms::MsgHook::Message, this,
         [this](unsigned msg, win::WPARAM wp, win::LPARAM lp) { MsgHook_Message(msg, wp, lp); });
+    onLoad = [this] { Form_Load(); };
+    onUnload = [this](int&) { Form_Unload(); };
+    // Also when the user comes back from another program: the window is centred again and
+    // the settings the organizer may have changed meanwhile are read.
+    onActivate = onAppActivate = [this] { Form_Activate(); };
 }
 
 TaskList::~TaskList() {
@@ -143,11 +142,12 @@ TaskList::~TaskList() {
     RemoveTrayIcon();
 }
 
-bool TaskList::Form_Load() {
+void TaskList::Form_Load() {
     try {
         if (anotherInstanceRunning()) {
             vb::End();
-            return false;
+            Unload(); // where the end returns (under test), the window stays unloaded
+            return;
         }
         if (TaskbarPresent())
             AddFormIconToTray(*this);
@@ -168,10 +168,8 @@ bool TaskList::Form_Load() {
     } catch (const vb::RuntimeError& e) {
         vb::setPendingError(e);
         ReportFatalError(static_cast<std::int16_t>(e.number()));
-        return false;
+        Unload();
     }
-    m_loaded = true;
-    return true;
 }
 
 bool TaskList::anotherInstanceRunning() const {
@@ -188,17 +186,11 @@ bool TaskList::anotherInstanceRunning() const {
     return false;
 }
 
-void TaskList::Unload() {
-    if (!m_loaded)
-        return;
-    m_loaded = false;
+void TaskList::Form_Unload() {
     qrm_Timer.setEnabled(false);
     IdleTimer.setEnabled(false);
     TaskListTimer.setEnabled(false);
     RemoveTrayIcon();
-    hide();
-    if (onUnload)
-        onUnload();
 }
 
 void TaskList::ValidateReminderDates(const QString& DatabaseFile) {
@@ -438,20 +430,6 @@ void TaskList::todo_CloseBtn_Click() {
 
 void TaskList::cmdClose_Click() {
     Unload();
-}
-
-// Also when the user comes back from another program: the window is centred again and the
-// settings the organizer may have changed meanwhile are read.
-bool TaskList::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_loaded)
-        Form_Activate();
-    return forms::Form::event(event);
-}
-
-void TaskList::closeEvent(QCloseEvent* event) {
-    // The close box unloads the window as Close does; the program ends with it.
-    Unload();
-    event->accept();
 }
 
 } // namespace reminder

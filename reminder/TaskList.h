@@ -34,16 +34,11 @@ inline const QString ReminderWindowClass = QStringLiteral("KVRemindClass");
 
 class TaskList : public forms::Form {
 public:
+    // Made unloaded: Load() runs its load, which leaves it unloaded when the program ended
+    // during it (a second instance, or a fatal error). Unloading the window takes the tray
+    // icon with it, and the program ends.
     TaskList();
     ~TaskList() override;
-
-    // The load handler. False when the program ended during it (a second instance, or a
-    // fatal error).
-    bool Form_Load();
-    // The window goes, and with it the tray icon and the program.
-    void Unload();
-    bool isLoaded() const { return m_loaded; }
-    std::function<void()> onUnload;
 
     void ValidateReminderDates(const QString& DatabaseFile);
     void BuildReminderList();
@@ -86,11 +81,9 @@ public:
     bool RemindersFound = false;
     std::uint8_t MinuteCount = 0;
 
-protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
+    void Form_Load();
+    void Form_Unload();
     void openReminderDb();
     void closeReminderDb();
     void showFoundList();
@@ -99,7 +92,6 @@ private:
     void centreOnScreen();
     bool anotherInstanceRunning() const;
 
-    bool m_loaded = false;
     // The items the list shows: Acknowledge postpones these and no others.
     std::vector<DueItem> m_shown;
 };

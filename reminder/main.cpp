@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     // window ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     std::unique_ptr<reminder::TaskList> window = reminder::ReminderMain();
-    if (!window || !window->isLoaded())
+    if (!window || !window->Loaded())
         return 0;
-    window->onUnload = [] { QCoreApplication::quit(); };
+    QObject::connect(window.get(), &forms::Form::unloaded, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -36,14 +36,18 @@ void unregisterWorkspaceWindow(forms::Form* window) {
     workspaceWindows().removeAll(window);
 }
 
-void closeWorkspaceWindows() {
-    // A copy: each window takes itself off the list as it closes.
+bool closeWorkspaceWindows(int unloadMode) {
+    // A copy: each window takes itself off the list as it unloads.
     const QList<QPointer<forms::Form>> windows = workspaceWindows();
+    bool allUnloaded = true;
     for (const QPointer<forms::Form>& window : windows) {
-        if (window)
-            window->close();
+        if (window && !window->Unload(unloadMode)) {
+            allUnloaded = false;
+            break;
+        }
     }
     workspaceWindows().removeIf([](const QPointer<forms::Form>& w) { return w.isNull(); });
+    return allUnloaded;
 }
 
 void provideShutdown(ShutdownSteps steps) {

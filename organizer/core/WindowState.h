@@ -34,10 +34,11 @@ extern QString CurrentSession;
 extern std::uint8_t OpenWorkspaceCount;
 
 // Workspace windows put themselves on this list while they are open, so that closing the
-// main window closes each of them through its own close (which saves what is unsaved).
+// main window unloads each of them through its own unload (which saves what is unsaved).
 void registerWorkspaceWindow(forms::Form* window);
 void unregisterWorkspaceWindow(forms::Form* window);
-void closeWorkspaceWindows();
+// Unloads the open workspace windows with the unload mode; false at the first that stays.
+bool closeWorkspaceWindows(int unloadMode);
 
 // The end of the program, run when the main window unloads. Its steps belong to the
 // start-up, which stands above the main window and hands them here before it shows it.

@@ -11,12 +11,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QCloseEvent>
-#include <QEvent>
-#include <QMouseEvent>
 #include <QTabBar>
-#include <QVBoxLayout>
-#include <QWindow>
 
 namespace kv {
 
@@ -85,20 +80,9 @@ void activate(QWidget& window) {
 } // namespace
 
 frmMain::frmMain() : forms::Form(QStringLiteral("frmMain"), OrganizerWindowClass) {
-    // Fixed single border without a maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setBorderStyle(vbFixedSingle);
+    setMaxButton(false);
     Move(Left(), Top(), DesignWidth, DesignHeight);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    layout->setMenuBar(&m_menuBar);
-    layout->addWidget(&m_client);
-    m_client.setMouseTracking(true);
-    m_client.installEventFilter(this);
-    buildMenus();
 
     for (const ToolbarImage& button : imlstMainToolbar) {
         if (button.image)
@@ -184,60 +168,20 @@ frmMain::frmMain() : forms::Form(QStringLiteral("frmMain"), OrganizerWindowClass
     imgShade.bind(&forms::Image::onMouseMove,
                   [this](int index, int, int, int, int) { imgShade_MouseMove(index); });
     cmdExit.onClick = [this] { cmdExit_Click(); };
+    onLoad = [this] { Form_Load(); };
+    // Also when the user comes back from another program: the menus follow the session
+    // state whenever the window is in front.
+    onActivate = onAppActivate = [this] { Form_Activate(); };
+    onDeactivate = onAppDeactivate = [this] { Form_Deactivate(); };
     onResize = [this] { Form_Resize(); };
     onGotFocus = [this] { Form_GotFocus(); };
-    // A menu item's check mark changes by code only, as the handler decides.
-    connect(&SHToolbar, &QAction::triggered, this, [this] {
-        SHToolbar.setChecked(!SHToolbar.isChecked());
-        SHToolbar_Click();
-    });
-    connect(&SHStripView, &QAction::triggered, this, [this] { SHStripView_Click(); });
-
-    Form_Load();
-}
-
-void frmMain::buildMenus() {
-    m_menuBar.setNativeMenuBar(false);
-    m_menuBar.setFont(
-        forms::designedFont(QString::fromLatin1(forms::DefaultFontName), forms::DefaultFontSize));
-    m_menuBar.addMenu(&SHTFile);
-    SHTFile.addAction(&SHExit);
-    m_menuBar.addMenu(&SHTOptions);
-    SHTOptions.addAction(&SHToolbar);
-    SHToolbar.setCheckable(true);
-    SHTOptions.addAction(&SHStripView);
-    SHTOptions.addSeparator();
-    SHTOptions.addAction(&SHOptions);
-    m_menuBar.addMenu(&SHTShortcuts);
-    SHTShortcuts.addMenu(&SHSSummary);
-    SHSSummary.addAction(&SHEducation);
-    SHSSummary.addAction(&SHFinancialAid);
-    SHSSummary.addAction(&SHStatsGraph);
-    SHTShortcuts.addMenu(&SHSCurrent);
-    SHSCurrent.addAction(&SHCalendar);
-    SHSCurrent.addAction(&SHExams);
-    SHSCurrent.addAction(&SHFinancialAid2);
-    SHSCurrent.addAction(&SHInstructors);
-    SHSCurrent.addAction(&SHProjects);
-    SHSCurrent.addAction(&SHSchedule);
-    SHTShortcuts.addMenu(&SHSSetup);
-    SHSSetup.addAction(&SHAddTransfer);
-    SHSSetup.addAction(&SHDates);
-    SHSSetup.addAction(&SHUser);
-    m_menuBar.addMenu(&SHTHelp);
-    SHTHelp.addAction(&SHAuthorsNote);
-    SHTHelp.addAction(&SHAboutKVReminder);
-    SHTHelp.addAction(&SHUsingHelp);
-
-    const struct {
-        QAction* item;
-        Qt::Key key;
-    } shortcuts[] = {
-        {&SHEducation, Qt::Key_E},   {&SHFinancialAid, Qt::Key_F}, {&SHStatsGraph, Qt::Key_G},
-        {&SHCalendar, Qt::Key_L},    {&SHExams, Qt::Key_T},        {&SHFinancialAid2, Qt::Key_A},
-        {&SHInstructors, Qt::Key_I}, {&SHProjects, Qt::Key_P},     {&SHSchedule, Qt::Key_S}};
-    for (const auto& s : shortcuts)
-        s.item->setShortcut(QKeySequence(Qt::CTRL | s.key));
+    onMouseMove = [this](int, int, int, int) { Form_MouseMove(); };
+    onQueryUnload = [this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); };
+    onUnload = [this](int&) { Form_Unload(); };
+    onScreenChange = [this] { loadPictures(); };
+    SHExit.onClick = [this] { SHExit_Click(); };
+    SHToolbar.onClick = [this] { SHToolbar_Click(); };
+    SHStripView.onClick = [this] { SHStripView_Click(); };
 }
 
 // Drawn for the screen the window is on, and again when it moves to another.
@@ -255,12 +199,10 @@ void frmMain::loadPictures() {
         svgPicture(QStringLiteral("logo.svg"), imgOLLogo.contentsRect().size(), ratio));
 }
 
+// Without a menu the window has no menu bar, and its controls move up beneath the caption.
 void frmMain::setMenusVisible(bool visible) {
-    for (QMenu* menu : {&SHTFile, &SHTShortcuts, &SHTHelp, &SHTOptions})
-        menu->menuAction()->setVisible(visible);
-    // Without a menu the window has no menu bar, and its controls move up beneath the caption.
-    m_menuBar.setVisible(visible);
-    layout()->activate();
+    for (forms::Menu* menu : {&SHTFile, &SHTShortcuts, &SHTHelp, &SHTOptions})
+        menu->setVisible(visible);
 }
 
 void frmMain::Form_Load() {
@@ -273,7 +215,7 @@ void frmMain::Form_Load() {
 void frmMain::Form_Activate() {
     ApplyToolbarSetting();
     repaint();
-    SHSCurrent.menuAction()->setEnabled(!SemesterDates.CurSession.isEmpty());
+    SHSCurrent.setEnabled(!SemesterDates.CurSession.isEmpty());
     SHDates.setEnabled(SemesterDates.CurSession.isEmpty());
 }
 
@@ -480,7 +422,7 @@ void frmMain::SHStripView_Click() {
 }
 
 void frmMain::SHToolbar_Click() {
-    if (SHToolbar.isChecked()) {
+    if (SHToolbar.Checked()) {
         ProgramSettings.Toolbar = 0;
         SHToolbar.setChecked(false);
     } else {
@@ -494,45 +436,20 @@ void frmMain::SHToolbar_Click() {
 void frmMain::cmdExit_Click() {
     // In the strip view the button is out of sight and does nothing.
     if (Height() > StripViewLimit)
-        close();
+        Unload();
 }
 
-bool frmMain::event(QEvent* event) {
-    const bool handled = forms::Form::event(event);
-    switch (event->type()) {
-    // Also when the user comes back from another program: the menus follow the session
-    // state whenever the window is in front.
-    case QEvent::WindowActivate:
-        Form_Activate();
-        break;
-    case QEvent::WindowDeactivate:
-        Form_Deactivate();
-        break;
-    case QEvent::Show:
-        if (QWindow* window = windowHandle())
-            connect(window, &QWindow::screenChanged, this, &frmMain::loadPictures,
-                    Qt::UniqueConnection);
-        break;
-    default:
-        break;
-    }
-    return handled;
+// The way the program ends, as the close box and Close are.
+void frmMain::SHExit_Click() {
+    Unload();
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    // The window's own MouseMove: the pointer over the window itself, not over a control.
-    if (watched == &m_client && event->type() == QEvent::MouseMove &&
-        !m_client.childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        Form_MouseMove();
-    return forms::Form::eventFilter(watched, event);
-}
-
-void frmMain::closeEvent(QCloseEvent* event) {
-    // Each workspace window still open closes through its own close, which saves what the
-    // user changed, while the data file is still open.
-    closeWorkspaceWindows();
-    Form_Unload();
-    event->accept();
+void frmMain::Form_QueryUnload(int& cancel, int) {
+    // Each workspace window still open goes through its own unload, which saves what the
+    // user changed, while the data file is still open. One that stays keeps the program
+    // running with its input, and the data file open.
+    if (!closeWorkspaceWindows(vbAppWindows))
+        cancel = 1;
 }
 
 void frmMain::Form_Unload() {

@@ -11,18 +11,13 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TabControl.h"
 
 #include <cstdint>
 #include <optional>
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-
-class QCloseEvent;
-class QEvent;
+#include <QKeySequence>
 
 namespace kv {
 
@@ -43,48 +38,43 @@ public:
     // Mode 0: no item highlighted; mode 1: item `index` (0 to 2) highlighted.
     void HighlightNavigator(std::int16_t mode, std::optional<std::int16_t> index = std::nullopt);
 
-private:
-    QMenuBar m_menuBar{this};
-    // Where the controls stand: the window below its menu bar.
-    QWidget m_client{this};
-
-public:
     // Menus, in the designed tree.
-    QMenu SHTFile{QStringLiteral("&File"), this};
-    QAction SHExit{QStringLiteral("E&xit..."), this};
-    QMenu SHTOptions{QStringLiteral("&Options"), this};
-    QAction SHToolbar{QStringLiteral("&Toolbar"), this};
-    QAction SHStripView{QStringLiteral("&Strip view"), this};
-    QAction SHOptions{QStringLiteral("&Settings..."), this};
-    QMenu SHTShortcuts{QStringLiteral("&Shortcuts"), this};
-    QMenu SHSSummary{QStringLiteral("Summary"), this};
-    QAction SHEducation{QStringLiteral("&Education..."), this};
-    QAction SHFinancialAid{QStringLiteral("&Financial aid..."), this};
-    QAction SHStatsGraph{QStringLiteral("&Stats Graph..."), this};
-    QMenu SHSCurrent{QStringLiteral("Current session"), this};
-    QAction SHCalendar{QStringLiteral("&Calendar..."), this};
-    QAction SHExams{QStringLiteral("&Exams/tests..."), this};
-    QAction SHFinancialAid2{QStringLiteral("&Financial aid..."), this};
-    QAction SHInstructors{QStringLiteral("&Instructors..."), this};
-    QAction SHProjects{QStringLiteral("&Projects..."), this};
-    QAction SHSchedule{QStringLiteral("&Schedule..."), this};
-    QMenu SHSSetup{QStringLiteral("Setup"), this};
-    QAction SHAddTransfer{QStringLiteral("Add &taken course..."), this};
-    QAction SHDates{QStringLiteral("Semester &dates..."), this};
-    QAction SHUser{QStringLiteral("&User data..."), this};
-    QMenu SHTHelp{QStringLiteral("&Help"), this};
-    QAction SHAuthorsNote{QStringLiteral("&Author's Note..."), this};
-    QAction SHAboutKVReminder{QStringLiteral("&KV Reminder..."), this};
-    QAction SHUsingHelp{QStringLiteral("&Using help..."), this};
+    forms::Menu SHTFile{this, QStringLiteral("&File")};
+    forms::Menu SHExit{&SHTFile, QStringLiteral("E&xit...")};
+    forms::Menu SHTOptions{this, QStringLiteral("&Options")};
+    forms::Menu SHToolbar{&SHTOptions, QStringLiteral("&Toolbar")};
+    forms::Menu SHStripView{&SHTOptions, QStringLiteral("&Strip view")};
+    forms::Menu SHSeparator{&SHTOptions, QStringLiteral("-")};
+    forms::Menu SHOptions{&SHTOptions, QStringLiteral("&Settings...")};
+    forms::Menu SHTShortcuts{this, QStringLiteral("&Shortcuts")};
+    forms::Menu SHSSummary{&SHTShortcuts, QStringLiteral("Summary")};
+    forms::Menu SHEducation{&SHSSummary, QStringLiteral("&Education..."), ctrl(Qt::Key_E)};
+    forms::Menu SHFinancialAid{&SHSSummary, QStringLiteral("&Financial aid..."), ctrl(Qt::Key_F)};
+    forms::Menu SHStatsGraph{&SHSSummary, QStringLiteral("&Stats Graph..."), ctrl(Qt::Key_G)};
+    forms::Menu SHSCurrent{&SHTShortcuts, QStringLiteral("Current session")};
+    forms::Menu SHCalendar{&SHSCurrent, QStringLiteral("&Calendar..."), ctrl(Qt::Key_L)};
+    forms::Menu SHExams{&SHSCurrent, QStringLiteral("&Exams/tests..."), ctrl(Qt::Key_T)};
+    forms::Menu SHFinancialAid2{&SHSCurrent, QStringLiteral("&Financial aid..."), ctrl(Qt::Key_A)};
+    forms::Menu SHInstructors{&SHSCurrent, QStringLiteral("&Instructors..."), ctrl(Qt::Key_I)};
+    forms::Menu SHProjects{&SHSCurrent, QStringLiteral("&Projects..."), ctrl(Qt::Key_P)};
+    forms::Menu SHSchedule{&SHSCurrent, QStringLiteral("&Schedule..."), ctrl(Qt::Key_S)};
+    forms::Menu SHSSetup{&SHTShortcuts, QStringLiteral("Setup")};
+    forms::Menu SHAddTransfer{&SHSSetup, QStringLiteral("Add &taken course...")};
+    forms::Menu SHDates{&SHSSetup, QStringLiteral("Semester &dates...")};
+    forms::Menu SHUser{&SHSSetup, QStringLiteral("&User data...")};
+    forms::Menu SHTHelp{this, QStringLiteral("&Help")};
+    forms::Menu SHAuthorsNote{&SHTHelp, QStringLiteral("&Author's Note...")};
+    forms::Menu SHAboutKVReminder{&SHTHelp, QStringLiteral("&KV Reminder...")};
+    forms::Menu SHUsingHelp{&SHTHelp, QStringLiteral("&Using help...")};
 
-    // Controls in twips, in the designed order; the control arrays are filled in that order
-    // when the window is made.
-    forms::PictureBox picToolbarFrame{&m_client, 60, 15, 6210, 390};
+    // Controls in twips, in the designed order, beneath the menus; the control arrays are
+    // filled in that order when the window is made.
+    forms::PictureBox picToolbarFrame{ClientArea(), 60, 15, 6210, 390};
     Toolbar tbrToolbar{&picToolbarFrame, 0, 0, 4995, 330};
     forms::CommandButton cmdStrip{&picToolbarFrame, 5055, 0, 1095, 330, QStringLiteral("St&rip")};
     forms::TabControl tabDataAccess{
-        &m_client, 60,   480,
-        4815,      2475, {QStringLiteral("Organizer files"), QStringLiteral("About")}};
+        ClientArea(), 60,   480,
+        4815,         2475, {QStringLiteral("Organizer files"), QStringLiteral("About")}};
     forms::ControlArray<forms::Label> lblNavigator;
     forms::ControlArray<forms::PictureBox> picNavFrame;
     forms::ControlArray<forms::Image> imgNavigator;
@@ -98,16 +88,11 @@ public:
     forms::ControlArray<forms::Label> lblName;
     forms::Label lblVersion{&fraAbout, 960, 720, 3375, 255};
     forms::ControlArray<forms::Label> lblMaker;
-    forms::Image imgOLLogo{&m_client, 5100, 780, 1095, 675};
-    forms::CommandButton cmdExit{&m_client, 4995, 2580, 1290, 375, QStringLiteral("&Close")};
-
-protected:
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    forms::Image imgOLLogo{ClientArea(), 5100, 780, 1095, 675};
+    forms::CommandButton cmdExit{ClientArea(), 4995, 2580, 1290, 375, QStringLiteral("&Close")};
 
 private:
-    void buildMenus();
+    static QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
     void loadPictures();
     void setMenusVisible(bool visible);
 
@@ -117,6 +102,7 @@ private:
     void Form_Resize();
     void Form_GotFocus();
     void Form_MouseMove();
+    void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload();
     void picToolbarFrame_MouseMove();
     void tbrToolbar_ButtonClick(int index);
@@ -129,6 +115,7 @@ private:
     void imgNavigator_MouseMove(int index);
     void imgShade_MouseMove(int index);
     void cmdExit_Click();
+    void SHExit_Click();
     void SHToolbar_Click();
     void SHStripView_Click();
 };

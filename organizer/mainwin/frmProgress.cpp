@@ -11,11 +11,13 @@ WindowRef<frmProgress> ProgressForm;
 
 frmProgress::frmProgress() : forms::Form(QStringLiteral("frmProgress"), OrganizerWindowClass) {
     // No caption, border buttons or taskbar entry: only the box with its one line.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setBorderStyle(vbBSNone);
+    setControlBox(false);
+    setShowInTaskbar(false);
     Move(0, 0, 3915, 615);
     lblWait.setDesignedFont(QStringLiteral("MS Sans Serif"), 9.75);
     lblWait.setAlignment(forms::Label::vbCenter);
-    Form_Load();
+    onLoad = [this] { Form_Load(); };
 }
 
 void frmProgress::Form_Load() {

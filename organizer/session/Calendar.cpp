@@ -7,9 +7,6 @@
 #include "organizer/core/WindowState.h"
 #include "platform/forms/Colors.h"
 
-#include <QCloseEvent>
-#include <QEventLoop>
-
 namespace kv {
 
 QString PickedDate;
@@ -123,9 +120,9 @@ QString PickDate(int purpose, int index) {
     PickedDate.clear();
     if (!preparePurpose(purpose, index))
         return QString();
-    Calendar* window = new Calendar();
-    window->showModal();
-    delete window;
+    // Modal to the whole organizer until a day is picked or Cancel pressed.
+    Calendar window;
+    window.Show(forms::Form::vbModal);
     return PickedDate;
 }
 
@@ -140,7 +137,11 @@ Calendar::Calendar()
              QStringLiteral("Double-click on chosen date to set it up")),
       cld_Cancel(this, 2475, 3450, 1050, 375, QStringLiteral("&Cancel")),
       Label1(this, 90, 2970, 3120, 315), Label3(this, 3240, 570, 315, 2385) {
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setBorderStyle(vbFixedToolWindow);
+    setControlBox(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
     Move(0, 0, 3735, 4380);
 
     cld_Month.setDesignedFont(QStringLiteral("MS Sans Serif"), 9.75, true);
@@ -169,20 +170,11 @@ Calendar::Calendar()
     cld_YearScroll.onChange = [this] { cld_YearScroll_Change(); };
     cld_Day.bind(&forms::Label::onDblClick, [this](int index) { cld_Day_DblClick(index); });
     cld_Cancel.onClick = [this] { cld_Cancel_Click(); };
-
-    Form_Load();
+    onLoad = [this] { Form_Load(); };
+    onQueryUnload = [this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); };
 }
 
 Calendar::~Calendar() = default;
-
-void Calendar::showModal() {
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    loop.exec(QEventLoop::DialogExec);
-    m_modalLoop = nullptr;
-}
 
 void Calendar::Form_Load() {
     CenterForm(*this);
@@ -274,20 +266,10 @@ void Calendar::cld_Cancel_Click() {
     Unload();
 }
 
-void Calendar::Unload() {
-    m_unloading = true;
-    close();
-}
-
 // The window has no control box: a pick or Cancel are the only ways out of it.
-void Calendar::closeEvent(QCloseEvent* event) {
-    if (!m_unloading) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (m_modalLoop)
-        m_modalLoop->quit();
+void Calendar::Form_QueryUnload(int& cancel, int unloadMode) {
+    if (unloadMode == vbFormControlMenu)
+        cancel = 1;
 }
 
 } // namespace kv

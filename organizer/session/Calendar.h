@@ -14,9 +14,6 @@
 #include <functional>
 #include <QString>
 
-class QCloseEvent;
-class QEventLoop;
-
 namespace kv {
 
 // What PickDate and the Calendar window exchange. The limits and the caption keep their values
@@ -49,9 +46,6 @@ public:
     Calendar();
     ~Calendar() override;
 
-    // Shows the window modal to the whole organizer until a day is picked or Cancel pressed.
-    void showModal();
-
     forms::Label cld_Month;
     forms::Label cld_Year;
     forms::ControlArray<forms::Label> cld_DayNameText; // 0..5: MON..SAT
@@ -64,12 +58,9 @@ public:
     forms::Label Label1;
     forms::Label Label3;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
-    void Unload();
+    void Form_QueryUnload(int& cancel, int unloadMode);
     void InitPickerMonthNames();
     void ShowBarLabels();
     void DrawPickerMonth(int month, int year);
@@ -79,8 +70,6 @@ private:
     void cld_Cancel_Click();
 
     std::array<QString, 19> PickerMonthNames; // 1..12, then 13..18 repeat January to June
-    QEventLoop* m_modalLoop = nullptr;
-    bool m_unloading = false;
 };
 
 } // namespace kv

@@ -7,8 +7,10 @@
 #include "tests/reminder/ReminderFixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QFile>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace {
 
@@ -83,6 +85,23 @@ TEST_F(TaskListTest, StoredSettingsAreClampedShownAndWrittenBack) {
         EXPECT_EQ(window->TimeIntervalText.Text(), QString::number(c.shown));
         EXPECT_EQ(setting(QStringLiteral("Check")), QString::fromLatin1(c.stored));
         EXPECT_EQ(window->DisableSoundCheck.Value(), c.sound);
+    }
+}
+
+// Each time the shown window comes to the front, from another of the reminder's windows or
+// back from another program, it reads the settings the organizer may have changed.
+TEST_F(TaskListTest, ComingToTheFrontReadsTheSettingsAgain) {
+    load();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->MaxTimeInterval.Value(), 10);
+    for (const char* check : {"30", "50"}) {
+        setSetting(QStringLiteral("Check"), QString::fromLatin1(check));
+        QApplication::setActiveWindow(nullptr); // to another program and back
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->MaxTimeInterval.Value(), QString::fromLatin1(check).toInt());
     }
 }
 
@@ -235,7 +254,7 @@ TEST_F(TaskListTest, AcknowledgeMovesTheListedItemsToTomorrowAndAsksToQuit) {
     check();
     EXPECT_EQ(window->StatusText, QStringLiteral("Found 1 reminder"));
     window->todo_CloseBtn.click(); // Yes
-    EXPECT_FALSE(window->isLoaded());
+    EXPECT_FALSE(window->Loaded());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(icon(), nullptr);
 }
@@ -275,7 +294,7 @@ TEST_F(TaskListTest, AFailedPostponeSaysSoAndKeepsTheList) {
         QStringLiteral("The reminders could not be moved to tomorrow.\r")));
     EXPECT_EQ(machine.boxes[0].buttons, vb::vbExclamation);
     EXPECT_EQ(machine.ends, 0);
-    EXPECT_TRUE(window->isLoaded());
+    EXPECT_TRUE(window->Loaded());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->todo_List.Text(), list);
     EXPECT_EQ(window->Caption(), QStringLiteral("KV Reminder [Hot!]"));
@@ -304,7 +323,7 @@ TEST_F(TaskListTest, TrayClicksShowTheListOrOfferToQuit) {
     EXPECT_EQ(machine.boxes[0].title, QStringLiteral("Kestrova Reminder"));
     EXPECT_EQ(machine.boxes[0].buttons, vb::vbYesNo | vb::vbExclamation);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(window->isLoaded());
+    EXPECT_TRUE(window->Loaded());
 
     addProjects({{QStringLiteral("a"), QStringLiteral("12 20 25")}});
     emit icon()->activated(QSystemTrayIcon::Trigger);
@@ -318,7 +337,7 @@ TEST_F(TaskListTest, TrayClicksShowTheListOrOfferToQuit) {
 TEST_F(TaskListTest, YesToTheTrayQuestionEndsTheReminder) {
     load();
     emit icon()->activated(QSystemTrayIcon::Context); // answered Yes
-    EXPECT_FALSE(window->isLoaded());
+    EXPECT_FALSE(window->Loaded());
     EXPECT_EQ(icon(), nullptr);
 }
 
@@ -327,14 +346,16 @@ TEST_F(TaskListTest, CloseAndTheCloseBoxEndTheReminder) {
         SCOPED_TRACE(closeBox);
         load();
         int unloads = 0;
-        window->onUnload = [&] { ++unloads; };
+        QObject::connect(window.get(), &forms::Form::unloaded, [&] { ++unloads; });
         window->show();
         if (closeBox)
-            window->close();
+            window->windowHandle()->close();
         else
             window->cmdClose.click();
+        QCoreApplication::processEvents();
         EXPECT_EQ(unloads, 1);
-        EXPECT_FALSE(window->isLoaded());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->Loaded());
         EXPECT_EQ(icon(), nullptr);
         window.reset();
     }

@@ -5,10 +5,13 @@
 #include "platform/forms/Twips.h"
 #include "tests/organizer/core/OrganizerTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -133,9 +136,9 @@ TEST_F(MainWindowTest, ToolbarHasItsEighteenButtonsWithPicturesAndTips) {
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsWithTheirShortcuts) {
     kv::frmMain& main = start();
-    auto titles = [](const QMenu& menu) {
+    auto titles = [](const forms::Menu& menu) {
         QStringList list;
-        for (const QAction* item : menu.actions())
+        for (const QAction* item : menu.popup()->actions())
             list << (item->isSeparator() ? QStringLiteral("-") : item->text());
         return list;
     };
@@ -147,14 +150,14 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsWithTheirShortcuts) {
               QStringList({"Add &taken course...", "Semester &dates...", "&User data..."}));
     EXPECT_EQ(titles(main.SHTHelp),
               QStringList({"&Author's Note...", "&KV Reminder...", "&Using help..."}));
-    const std::pair<QAction*, const char*> shortcuts[] = {
+    const std::pair<forms::Menu*, const char*> shortcuts[] = {
         {&main.SHEducation, "Ctrl+E"},   {&main.SHFinancialAid, "Ctrl+F"},
         {&main.SHStatsGraph, "Ctrl+G"},  {&main.SHCalendar, "Ctrl+L"},
         {&main.SHExams, "Ctrl+T"},       {&main.SHFinancialAid2, "Ctrl+A"},
         {&main.SHInstructors, "Ctrl+I"}, {&main.SHProjects, "Ctrl+P"},
         {&main.SHSchedule, "Ctrl+S"}};
     for (const auto& [item, keys] : shortcuts)
-        EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(keys))) << keys;
+        EXPECT_EQ(item->action()->shortcut(), QKeySequence(QString::fromLatin1(keys))) << keys;
     EXPECT_EQ(titles(main.SHSCurrent).size(), 6);
     EXPECT_EQ(titles(main.SHSSummary).size(), 3);
 }
@@ -164,7 +167,7 @@ TEST_F(MainWindowTest, OpensInTheFullViewWithItsPicturesAndVersion) {
     EXPECT_EQ(main.Caption(), MainTitle);
     EXPECT_EQ(main.Height(), 3705);
     EXPECT_EQ(main.Width(), 6345);
-    EXPECT_TRUE(main.SHTFile.menuAction()->isVisible());
+    EXPECT_TRUE(main.SHTFile.action()->isVisible());
     EXPECT_EQ(main.cmdStrip.Caption(), QStringLiteral("St&rip"));
     EXPECT_EQ(main.lblVersion.Caption(), QStringLiteral("Version 2.0"));
     EXPECT_EQ(main.tabDataAccess.TabCaption(0), QStringLiteral("Organizer files"));
@@ -191,11 +194,11 @@ TEST_F(MainWindowTest, StripViewShowsTheToolbarAloneAndFullViewComesBackInPlace)
     kv::frmMain& main = start();
     click(main.cmdStrip);
     EXPECT_EQ(main.Height(), 775);
-    for (QMenu* menu : {&main.SHTFile, &main.SHTShortcuts, &main.SHTHelp, &main.SHTOptions})
-        EXPECT_FALSE(menu->menuAction()->isVisible());
+    for (forms::Menu* menu : {&main.SHTFile, &main.SHTShortcuts, &main.SHTHelp, &main.SHTOptions})
+        EXPECT_FALSE(menu->action()->isVisible());
     EXPECT_EQ(main.cmdStrip.Caption(), QStringLiteral("&Full View"));
     EXPECT_EQ(main.picToolbarFrame.Height(), 390);
-    EXPECT_TRUE(main.SHToolbar.isChecked());
+    EXPECT_TRUE(main.SHToolbar.action()->isChecked());
     EXPECT_EQ(programValue(QString(), "StripOnly"), QStringLiteral("1"));
     EXPECT_EQ(programValue(QString(), "Toolbar"), QStringLiteral("1"));
     EXPECT_TRUE(main.picToolbarFrame.hasFocus());
@@ -212,10 +215,10 @@ TEST_F(MainWindowTest, StripViewShowsTheToolbarAloneAndFullViewComesBackInPlace)
     EXPECT_EQ(programValue("\\Windows\\Main", "WinX"), QStringLiteral("1500"));
     EXPECT_EQ(programValue("\\Windows\\Main", "WinY"), QStringLiteral("900"));
     EXPECT_EQ(programValue(QString(), "StripOnly"), QStringLiteral("0"));
-    EXPECT_TRUE(main.SHTFile.menuAction()->isVisible());
+    EXPECT_TRUE(main.SHTFile.action()->isVisible());
     EXPECT_EQ(main.cmdStrip.Caption(), QStringLiteral("St&rip"));
 
-    main.SHStripView.trigger(); // the menu item switches the same way
+    main.SHStripView.action()->trigger(); // the menu item switches the same way
     EXPECT_EQ(main.Height(), 775);
 }
 
@@ -224,15 +227,15 @@ TEST_F(MainWindowTest, ARememberedStripViewComesBackWithItsToolbar) {
     storeValue(QString(), "Toolbar", "0");
     kv::frmMain& main = start(false);
     EXPECT_EQ(main.Height(), 775);
-    EXPECT_FALSE(main.SHTHelp.menuAction()->isVisible());
+    EXPECT_FALSE(main.SHTHelp.action()->isVisible());
     EXPECT_EQ(main.picToolbarFrame.Height(), 390);
     EXPECT_EQ(programValue(QString(), "Toolbar"), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, ToolbarOffMovesEverythingUpAndOnAgainBack) {
     kv::frmMain& main = start();
-    main.SHToolbar.trigger();
-    EXPECT_FALSE(main.SHToolbar.isChecked());
+    main.SHToolbar.action()->trigger();
+    EXPECT_FALSE(main.SHToolbar.action()->isChecked());
     EXPECT_EQ(programValue(QString(), "Toolbar"), QStringLiteral("0"));
     EXPECT_EQ(main.Height(), 3365);
     EXPECT_EQ(main.picToolbarFrame.Height(), 60);
@@ -240,8 +243,8 @@ TEST_F(MainWindowTest, ToolbarOffMovesEverythingUpAndOnAgainBack) {
     EXPECT_EQ(main.imgOLLogo.Top(), 440);
     EXPECT_EQ(main.cmdExit.Top(), 2240);
 
-    main.SHToolbar.trigger();
-    EXPECT_TRUE(main.SHToolbar.isChecked());
+    main.SHToolbar.action()->trigger();
+    EXPECT_TRUE(main.SHToolbar.action()->isChecked());
     EXPECT_EQ(programValue(QString(), "Toolbar"), QStringLiteral("1"));
     EXPECT_EQ(main.Height(), 3705);
     EXPECT_EQ(main.picToolbarFrame.Height(), 390);
@@ -255,7 +258,7 @@ TEST_F(MainWindowTest, TheFirstStartHasNoToolbarAndSavesEverySetting) {
     EXPECT_EQ(programValue(QString(), "Toolbar"), QStringLiteral("0"));
     EXPECT_EQ(programValue(QString(), "StripOnly"), QStringLiteral("0"));
     EXPECT_EQ(main.Height(), 3365);
-    EXPECT_FALSE(main.SHToolbar.isChecked());
+    EXPECT_FALSE(main.SHToolbar.action()->isChecked());
     EXPECT_EQ(main.tabDataAccess.Top(), 140);
 }
 
@@ -274,6 +277,91 @@ TEST_F(MainWindowTest, PositionSwitchGoesTopLeftThenTopRightThenTopLeft) {
 
 TEST_F(MainWindowTest, CloseEndsTheProgramInTheFullView) {
     kv::frmMain& main = start();
+    click(main.cmdExit);
+    EXPECT_EQ(machine.ends, 1);
+}
+
+// File, Exit is the way the program ends: the whole shutdown, as the close box runs it.
+TEST_F(MainWindowTest, FileExitEndsTheProgramThroughTheShutdown) {
+    storeValue(QString(), "BackupOnExit", "1");
+    storeValue(QString(), "LastBackup", "earlier");
+    kv::frmMain& main = start();
+    main.Move(900, 600);
+    writeFile("data.ldb", "lock");
+    machine.boxes.clear();
+    main.SHExit.action()->trigger();
+    EXPECT_EQ(machine.ends, 1);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(kv::MainDb);
+    EXPECT_EQ(contents("data.kvb"), contents("data.qdb")) << "backed up";
+    EXPECT_NE(programValue(QString(), "LastBackup"), QStringLiteral("earlier"));
+    EXPECT_FALSE(exists("data.ldb"));
+    EXPECT_EQ(programValue("\\Windows\\Main", "WinX"), QStringLiteral("900"));
+    EXPECT_EQ(programValue("\\Windows\\Main", "WinY"), QStringLiteral("600"));
+}
+
+// A workspace window that refuses to go (its save failed) keeps the program running.
+class RefusingWorkspace : public forms::Form {
+public:
+    RefusingWorkspace() : forms::Form(QStringLiteral("frmCurrent"), kv::OrganizerWindowClass) {
+        Move(0, 0, 3000, 2000);
+        onLoad = [this] { kv::registerWorkspaceWindow(this); };
+        onQueryUnload = [this](int& cancel, int unloadMode) {
+            modes << unloadMode;
+            dataFileWasOpen = kv::MainDb != nullptr;
+            cancel = refuse;
+        };
+        onUnload = [this](int&) { kv::unregisterWorkspaceWindow(this); };
+    }
+    int refuse = 1;
+    QList<int> modes;
+    bool dataFileWasOpen = false;
+};
+
+TEST_F(MainWindowTest, AWorkspaceWindowThatStaysKeepsTheMainWindowAndTheDataFile) {
+    kv::frmMain& main = start();
+    RefusingWorkspace current;
+    current.Show();
+    for (auto close : {std::function<void()>([&] { main.windowHandle()->close(); }),
+                       std::function<void()>([&] { main.SHExit.action()->trigger(); }),
+                       std::function<void()>([&] { click(main.cmdExit); })}) {
+        close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(machine.ends, 0);
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_TRUE(main.Loaded());
+        EXPECT_TRUE(kv::MainDb) << "the data file stays open";
+        EXPECT_TRUE(current.isVisible());
+    }
+    // Each time asked as the end of the program, while the data file was open.
+    EXPECT_EQ(current.modes, QList<int>({forms::Form::vbAppWindows, forms::Form::vbAppWindows,
+                                         forms::Form::vbAppWindows}));
+    EXPECT_TRUE(current.dataFileWasOpen);
+
+    current.refuse = 0;
+    main.SHExit.action()->trigger();
+    EXPECT_FALSE(current.isVisible());
+    EXPECT_EQ(machine.ends, 1);
+    EXPECT_FALSE(kv::MainDb);
+}
+
+// The fixed border: the user cannot size the window nor maximise it, whatever the desktop
+// does.
+TEST_F(MainWindowTest, TheMainWindowCannotBeResizedNorMaximised) {
+    kv::frmMain& main = start();
+    const QSize size = main.size();
+    EXPECT_EQ(main.minimumSize(), size);
+    EXPECT_EQ(main.maximumSize(), size);
+    EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(main.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    main.windowHandle()->resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.size(), size);
+    EXPECT_EQ(main.Height(), 3705);
+    main.windowHandle()->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.WindowState(), forms::Form::vbNormal);
+    EXPECT_EQ(main.Height(), 3705) << "still the full view";
     click(main.cmdExit);
     EXPECT_EQ(machine.ends, 1);
 }
@@ -308,7 +396,7 @@ TEST_P(MissingDatesTest, CurrentSessionAsksToSetTheDatesFirst) {
     EXPECT_EQ(machine.boxes[0].buttons, vb::vbYesNo | vb::vbCritical);
     EXPECT_EQ(machine.boxes[0].title, QStringLiteral("System Message"));
     EXPECT_EQ(kv::MsgAnswer, c.answer);
-    EXPECT_TRUE(main.SHDates.isEnabled());
+    EXPECT_TRUE(main.SHDates.action()->isEnabled());
     Workspace* setup = opened(kv::Workspace::Setup);
     EXPECT_EQ(setup != nullptr, c.setupOpens);
     if (setup) {
@@ -339,7 +427,7 @@ TEST_F(MainWindowTest, CurrentSessionWithDatesOpensTheNewSessionDialogOrTheSessi
     EXPECT_TRUE(machine.boxes.empty());
     ASSERT_TRUE(opened(kv::Workspace::NewSession));
     EXPECT_TRUE(opened(kv::Workspace::NewSession)->progressShown);
-    EXPECT_TRUE(main.SHDates.isEnabled());
+    EXPECT_TRUE(main.SHDates.action()->isEnabled());
     EXPECT_FALSE(opened(kv::Workspace::Current));
     EXPECT_FALSE(kv::ProgressForm.loaded());
 
@@ -348,7 +436,7 @@ TEST_F(MainWindowTest, CurrentSessionWithDatesOpensTheNewSessionDialogOrTheSessi
     main.tbrToolbar.Button(5).trigger();
     ASSERT_TRUE(opened(kv::Workspace::Current));
     EXPECT_EQ(opened(kv::Workspace::Current)->startPage, 0);
-    EXPECT_FALSE(main.SHDates.isEnabled());
+    EXPECT_FALSE(main.SHDates.action()->isEnabled());
     EXPECT_FALSE(opened(kv::Workspace::NewSession));
 }
 
@@ -518,13 +606,13 @@ INSTANTIATE_TEST_SUITE_P(Sessions, CaptionTest,
 
 TEST_F(MainWindowTest, ActivationEnablesTheMenusOfTheSessionState) {
     kv::frmMain& main = start();
-    EXPECT_FALSE(main.SHSCurrent.menuAction()->isEnabled());
-    EXPECT_TRUE(main.SHDates.isEnabled());
+    EXPECT_FALSE(main.SHSCurrent.action()->isEnabled());
+    EXPECT_TRUE(main.SHDates.action()->isEnabled());
     QApplication::setActiveWindow(nullptr);
     kv::SemesterDates.CurSession = QStringLiteral("Spring 1997");
     QApplication::setActiveWindow(&main);
-    EXPECT_TRUE(main.SHSCurrent.menuAction()->isEnabled());
-    EXPECT_FALSE(main.SHDates.isEnabled());
+    EXPECT_TRUE(main.SHSCurrent.action()->isEnabled());
+    EXPECT_FALSE(main.SHDates.action()->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShowMainWindowEnablesTheStripButtonWhenNoWorkspaceIsOpen) {

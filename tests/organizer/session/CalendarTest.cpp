@@ -1,6 +1,9 @@
 #include "organizer/core/Messages.h"
 #include "tests/organizer/session/SessionFixture.h"
 
+#include <QApplication>
+#include <QWindow>
+
 namespace {
 
 using kvtest::SessionTest;
@@ -21,6 +24,7 @@ TEST_F(SessionTest, PickerGridHasSixWeekdayColumnsAndNoSundays) {
     kv::PickYearMin = 2025;
     kv::PickYearMax = 2028;
     kv::Calendar picker;
+    picker.Load(); // the limits come with the load
     const struct {
         const char* name;
         int year, month;
@@ -152,6 +156,29 @@ TEST_F(SessionTest, SessionWithoutDatesAcceptsNoDay) {
     ASSERT_EQ(machine.boxes.size(), 1u);
     EXPECT_TRUE(machine.boxes[0].prompt.endsWith(
         QStringLiteral("Chosen date exceeds session limits and cannot be set.")));
+}
+
+// A small modal tool window without a control box: the desktop's close (Alt+F4) does not
+// take it away, only a pick or Cancel do; the rest of the organizer waits meanwhile.
+TEST_F(SessionTest, OnlyAPickOrCancelCloseThePicker) {
+    bool checked = false;
+    whenPickerShows([&](kv::Calendar& picker) {
+        checked = true;
+        EXPECT_EQ(QApplication::activeModalWidget(), &picker);
+        EXPECT_EQ(picker.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_FALSE(picker.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_EQ(picker.minimumSize(), picker.maximumSize());
+        EXPECT_EQ(picker.Caption(), QStringLiteral("Exam date"));
+        picker.windowHandle()->close();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(picker.isVisible());
+        picker.cld_Cancel.click();
+    });
+    EXPECT_EQ(kv::PickDate(120, 1), QString());
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<kv::Calendar*>(top), nullptr) << "the picker is gone";
 }
 
 } // namespace
