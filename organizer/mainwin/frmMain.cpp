@@ -3,6 +3,9 @@
 #include "organizer/core/Messages.h"
 #include "organizer/core/Settings.h"
 #include "organizer/core/WindowState.h"
+#include "organizer/mainwin/Commands.h"
+#include "organizer/mainwin/frmAddressBook.h"
+#include "organizer/mainwin/frmOptions.h"
 #include "organizer/mainwin/frmProgress.h"
 #include "organizer/mainwin/SvgPicture.h"
 #include "organizer/mainwin/WorkspaceWindows.h"
@@ -182,6 +185,22 @@ frmMain::frmMain() : forms::Form(QStringLiteral("frmMain"), OrganizerWindowClass
     SHExit.onClick = [this] { SHExit_Click(); };
     SHToolbar.onClick = [this] { SHToolbar_Click(); };
     SHStripView.onClick = [this] { SHStripView_Click(); };
+    SHOptions.onClick = [this] { SHOptions_Click(); };
+    SHEducation.onClick = [this] { openOnPage(Workspace::Summary, 1); };
+    SHFinancialAid.onClick = [this] { openOnPage(Workspace::Summary, 2); };
+    SHStatsGraph.onClick = [this] { SHStatsGraph_Click(); };
+    SHCalendar.onClick = [this] { openOnPage(Workspace::Current, 5); };
+    SHExams.onClick = [this] { openOnPage(Workspace::Current, 3); };
+    SHFinancialAid2.onClick = [this] { openOnPage(Workspace::Current, 4); };
+    SHInstructors.onClick = [this] { openOnPage(Workspace::Current, 1); };
+    SHProjects.onClick = [this] { openOnPage(Workspace::Current, 2); };
+    SHSchedule.onClick = [this] { openOnPage(Workspace::Current, 0); };
+    SHAddTransfer.onClick = [this] { openOnPage(Workspace::Setup, 1); };
+    SHDates.onClick = [this] { openOnPage(Workspace::Setup, 2); };
+    SHUser.onClick = [this] { openOnPage(Workspace::Setup, 0); };
+    SHAuthorsNote.onClick = [] { ShowHelpContents(); };
+    SHAboutKVReminder.onClick = [] { ShowHelpTopic(HelpTopicReminder); };
+    SHUsingHelp.onClick = [] { ShowHelpTopic(HelpTopicUsingHelp); };
 }
 
 // Drawn for the screen the window is on, and again when it moves to another.
@@ -354,6 +373,30 @@ void frmMain::tbrToolbar_ButtonClick(int index) {
     case 6:
         lblNavigator_Click(index - 4);
         break;
+    case 1:
+        showOptions(vbModal);
+        break;
+    case 2:
+        ShowHelpTopic(HelpTopicUsingHelp);
+        break;
+    case 8:
+        showAddressBook();
+        break;
+    case 9:
+        SHStatsGraph_Click();
+        break;
+    case 11:
+        ShellOpen(InfoPageAddress);
+        break;
+    case 13:
+        RunProgramSetting(ProgramSettings.Editor);
+        break;
+    case 14:
+        RunProgramSetting(ProgramSettings.Mail);
+        break;
+    case 15:
+        RunProgramSetting(ProgramSettings.Browser);
+        break;
     case 18:
         SwitchCorner();
         break;
@@ -431,6 +474,50 @@ void frmMain::SHToolbar_Click() {
     }
     SaveProgramSettings();
     ApplyToolbarSetting();
+}
+
+void frmMain::SHOptions_Click() {
+    showOptions(vbModeless);
+}
+
+// Shown already, the dialog comes forward as it is.
+void frmMain::showOptions(int modal) {
+    frmOptions& options = OptionsForm();
+    if (options.isVisible()) {
+        options.raise();
+        options.activateWindow();
+        return;
+    }
+    options.Show(modal);
+}
+
+void frmMain::showAddressBook() {
+    const QString& program = ProgramSettings.AddrBook;
+    if (program.isEmpty() || program == QStringLiteral("Kestrova"))
+        AddressBookForm().Show();
+    else
+        RunProgramSetting(program);
+}
+
+void frmMain::openOnPage(Workspace which, std::int16_t page) {
+    StartPage = page;
+    ShowProgress();
+    if (forms::Form* window = workspaceWindow(which)) {
+        window->Show();
+        window->repaint();
+    }
+    HideProgress();
+}
+
+// An open Summary is left as it is.
+void frmMain::SHStatsGraph_Click() {
+    StartPage = 3;
+    ShowProgress();
+    if (forms::Form* summary = workspaceWindow(Workspace::Summary); summary && !summary->isVisible()) {
+        summary->Show();
+        summary->repaint();
+    }
+    HideProgress();
 }
 
 void frmMain::cmdExit_Click() {

@@ -5,6 +5,7 @@
 // program.
 #include "organizer/core/Settings.h"
 #include "organizer/mainwin/Toolbar.h"
+#include "organizer/mainwin/WorkspaceWindows.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -118,6 +119,12 @@ private:
     void SHExit_Click();
     void SHToolbar_Click();
     void SHStripView_Click();
+    void SHOptions_Click();
+    // A shortcut item: the workspace window on the tab page, or brought forward on its own.
+    void openOnPage(Workspace which, std::int16_t page);
+    void SHStatsGraph_Click();
+    void showOptions(int modal);
+    void showAddressBook();
 };
 
 // Makes the main window visible (show 1, enabling the strip button when no workspace window

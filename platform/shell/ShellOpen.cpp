@@ -26,6 +26,15 @@ bool OpenDocument(const QString& windowsPath) {
     return QDesktopServices::openUrl(url);
 }
 
+bool OpenLink(const QString& link) {
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().size() < 2)
+        return false;
+    if (opener())
+        return opener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
 void setDocumentOpener(DocumentOpener o) {
     opener() = std::move(o);
 }

@@ -12,6 +12,10 @@ namespace win {
 // (a drive that does not exist) or the desktop could not open it.
 bool OpenDocument(const QString& windowsPath);
 
+// Opens a link ("mailto:x@y.org", "http://x.org/") with the desktop's handler for its kind,
+// exactly as written. False when the text is no link or the desktop could not open it.
+bool OpenLink(const QString& link);
+
 // Tests: every launch goes to the opener instead of the desktop; it answers whether it opened.
 using DocumentOpener = std::function<bool(const QUrl& url)>;
 void setDocumentOpener(DocumentOpener opener); // empty restores the desktop

@@ -1,0 +1,114 @@
+#include "platform/shell/HelpViewer.h"
+
+#include "platform/machine/Machine.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextBrowser>
+#include <utility>
+
+namespace win {
+
+namespace {
+
+HelpRecorder& recorder() {
+    static HelpRecorder r;
+    return r;
+}
+
+QString readHelpFile(const QString& linuxPath) {
+    QFile file(linuxPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString topicOf(const QString& text, int topic) {
+    const QRegularExpression section(
+        QStringLiteral("<div class=\"topic\" id=\"%1\">(.*?)</div>").arg(topic),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = section.match(text);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// The help window: one for the program, reused by every call.
+QTextBrowser* helpWindow() {
+    static QPointer<QTextBrowser> window;
+    if (!window) {
+        window = new QTextBrowser();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setOpenExternalLinks(false);
+        window->resize(560, 480);
+    }
+    return window;
+}
+
+// The pop-up: it closes at the next click anywhere or at a key.
+void showPopup(const QString& html) {
+    static QPointer<QTextBrowser> popup;
+    delete popup;
+    popup = new QTextBrowser();
+    popup->setWindowFlags(Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setHtml(html);
+    popup->setFrameShape(QFrame::Box);
+    QPalette p = popup->palette();
+    p.setColor(QPalette::Base, QColor(255, 255, 225));
+    popup->setPalette(p);
+    const int width = popup->fontMetrics().averageCharWidth() * 60;
+    popup->document()->setTextWidth(width);
+    const int height = int(popup->document()->size().height()) + 2 * popup->frameWidth() + 8;
+    popup->resize(width + 2 * popup->frameWidth() + 8, height);
+    QPoint at = QCursor::pos() + QPoint(8, 8);
+    if (const QScreen* screen = QApplication::screenAt(QCursor::pos())) {
+        const QRect room = screen->availableGeometry();
+        at.setX(qMin(at.x(), room.right() - popup->width()));
+        at.setY(qMin(at.y(), room.bottom() - popup->height()));
+    }
+    popup->move(at);
+    popup->show();
+}
+
+} // namespace
+
+QString helpTopic(const QString& linuxPath, int topic) {
+    return topicOf(readHelpFile(linuxPath), topic);
+}
+
+bool WinHelp(const QString& helpFile, unsigned command, int topic) {
+    if (recorder())
+        return recorder()({helpFile, command, topic});
+    const QString linuxPath = machine::toLinuxPath(helpFile);
+    if (linuxPath.isEmpty() || !QFileInfo(linuxPath).isFile())
+        return false;
+    const QString text = readHelpFile(linuxPath);
+    if (command == HELP_CONTEXTPOPUP) {
+        const QString html = topicOf(text, topic);
+        if (html.isEmpty())
+            return false;
+        showPopup(html);
+        return true;
+    }
+    if (command == HELP_CONTEXT && topicOf(text, topic).isEmpty())
+        return false;
+    QTextBrowser* window = helpWindow();
+    window->setHtml(text);
+    window->setWindowTitle(window->documentTitle());
+    if (command == HELP_CONTEXT)
+        window->scrollToAnchor(QString::number(topic));
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void setHelpRecorder(HelpRecorder r) {
+    recorder() = std::move(r);
+}
+
+} // namespace win
