@@ -44,7 +44,6 @@ public:
     forms::Label lblDataSource{&fraProgram, 120, 1245, 1335, 225,
                                QStringLiteral("Data file location:")};
     forms::TextBox tbxDataSource{&fraProgram, 1500, 1215, 2955, 285};
-    forms::ControlArray<forms::CommandButton> cmdAppBrowse;
     forms::Frame fraReminder{SSTab1.page(0), 120, 2115, 4935, 1500, QStringLiteral("KV Reminder")};
     forms::CheckBox chkRunKVR{&fraReminder, 120, 270, 2895, 255,
                               QStringLiteral("Run KV Reminder at startup")};
@@ -79,6 +78,8 @@ public:
     forms::Label lblAppAddressBook{&fraApplications, 120, 1920, 1140, 225,
                                    QStringLiteral("Address Book:")};
     forms::TextBox tbxAppAddressBook{&fraApplications, 1260, 1890, 3195, 285};
+    // Browse buttons 1 to 5, on the frames above (so made after them).
+    forms::ControlArray<forms::CommandButton> cmdAppBrowse;
     forms::CommandButton cmdApply{this, 2880, 3900, 1095, 375, QStringLiteral("&Apply")};
     forms::CommandButton cmdClose{this, 4140, 3900, 1095, 375, QStringLiteral("&Close")};
 
