@@ -11,7 +11,6 @@
 #include "platform/forms/MsgBox.h"
 
 #include <algorithm>
-#include <QCloseEvent>
 
 namespace kv {
 
@@ -41,9 +40,11 @@ frmCurrent::frmCurrent()
       cmdApply(this, 7125, 6285, 1125, 375, QStringLiteral("&Apply")),
       cmdClose(this, 8355, 6285, 1125, 375, QStringLiteral("&Close")),
       m_tabs{&Schedule, &Instructor, &Project, &Exam, &FinancialAid, &TaskCalendar} {
-    // Fixed single border without minimise and maximise buttons, and no task bar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setBorderStyle(vbFixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
+    setShowInTaskbar(false);
+    // An unloaded window goes; the next use makes it anew, as designed.
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
     Move(Left(), Top(), 9690, 7290);
@@ -57,8 +58,9 @@ frmCurrent::frmCurrent()
     cmdRemove.onClick = [this] { cmdRemove_Click(); };
     cmdApply.onClick = [this] { cmdApply_Click(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };
-
-    Form_Load();
+    onLoad = [this] { Form_Load(); };
+    onUnload = [this](int& cancel) { Form_Unload(cancel); };
+    onActivate = [this] { Form_Activate(); };
 }
 
 frmCurrent::~frmCurrent() = default;
@@ -115,46 +117,42 @@ void frmCurrent::Form_Load() {
         SSTab1.setTab(page);
 }
 
-bool frmCurrent::Form_Unload() {
-    SaveFormPosition(*this);
+bool frmCurrent::SaveChangedTabs() {
     const auto isDirty = [](bool dirty) { return dirty; };
-    if (std::any_of(TabDirty.begin(), TabDirty.end(), isDirty)) {
-        const int answer =
-            vb::MsgBox(QStringLiteral("You possibly left unsaved data.") + QLatin1Char('\r') +
-                           QStringLiteral("Save all changes first?"),
-                       vb::vbYesNo | vb::vbQuestion, AppTitle);
-        if (answer == vb::vbYes) {
-            for (int tab = 0; tab <= 6; ++tab) {
-                if (SessionTab* t = tabAt(tab); t && TabDirty[size_t(tab)])
-                    t->save();
-            }
-            // A save that failed has said so; its input stays to be saved again.
-            if (!m_unconditional && std::any_of(TabDirty.begin(), TabDirty.end(), isDirty))
-                return false;
-        }
+    if (std::none_of(TabDirty.begin(), TabDirty.end(), isDirty))
+        return true;
+    const int answer = vb::MsgBox(QStringLiteral("You possibly left unsaved data.") +
+                                      QLatin1Char('\r') + QStringLiteral("Save all changes first?"),
+                                  vb::vbYesNo | vb::vbQuestion, AppTitle);
+    if (answer != vb::vbYes)
+        return true;
+    for (int tab = 0; tab <= 6; ++tab) {
+        if (SessionTab* t = tabAt(tab); t && TabDirty[size_t(tab)])
+            t->save();
+    }
+    // A save that failed has said so; its input stays to be saved again.
+    return std::none_of(TabDirty.begin(), TabDirty.end(), isDirty);
+}
+
+void frmCurrent::Form_Unload(int& cancel) {
+    SaveFormPosition(*this);
+    if (!SaveChangedTabs()) {
+        cancel = 1;
+        return;
     }
     unregisterWorkspaceWindow(this);
     --OpenWorkspaceCount;
     ShowMainWindow(1);
-    return true;
 }
 
 void frmCurrent::UnloadUnconditionally() {
-    m_unconditional = true;
-    close();
+    SaveChangedTabs();
+    TabDirty.fill(false);
+    Unload();
 }
 
-void frmCurrent::closeEvent(QCloseEvent* event) {
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void frmCurrent::changeEvent(QEvent* event) {
-    forms::Form::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        update();
+void frmCurrent::Form_Activate() {
+    update();
 }
 
 void frmCurrent::SSTab1_MouseMove() {
@@ -226,7 +224,7 @@ void frmCurrent::cmdRemove_Click() {
 }
 
 void frmCurrent::cmdClose_Click() {
-    close();
+    Unload();
 }
 
 } // namespace kv

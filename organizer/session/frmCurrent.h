@@ -18,9 +18,6 @@
 #include <array>
 #include <QString>
 
-class QCloseEvent;
-class QEvent;
-
 namespace kv {
 
 class frmCurrent : public forms::Form {
@@ -36,7 +33,8 @@ public:
     void ClearTabFields(int tab);
     void InitDayFieldNames();
 
-    // The end of a session closes the window whatever becomes of its saves.
+    // The end of a session unloads the window whatever becomes of its saves: the question is
+    // asked as at every unload, and what cannot be saved is given up.
     void UnloadUnconditionally();
 
     // While one lives, the tabs' fields change by code: no edit handler marks a tab changed.
@@ -82,14 +80,15 @@ public:
     std::array<QString, 7> DayRoomColumns;     // "MONRoom" ..
     std::array<QString, 7> DayKindColumns;     // "MONKind" ..
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
-    // False when the window is to stay open.
-    bool Form_Unload();
+    // A save that fails keeps the window loaded with its input (cancel), and with it the end
+    // of the program.
+    void Form_Unload(int& cancel);
+    void Form_Activate();
+    // With unsaved changes, asks once and saves every changed tab through its own save, in
+    // the order of the tabs; false when a change is left unsaved after the user said Yes.
+    bool SaveChangedTabs();
     void SSTab1_Click(int previousTab);
     void SSTab1_MouseMove();
     void cmdNew_Click();
@@ -100,7 +99,6 @@ private:
     SessionTab* tabAt(int index);
 
     std::array<SessionTab*, 6> m_tabs;
-    bool m_unconditional = false;
 };
 
 // The one Current Session window; it loads when first used and again after it was closed.
