@@ -207,6 +207,39 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
     EXPECT_EQ(kv::OpenWorkspaceCount, 0);
 }
 
+// Closing the main window closes the workspace first; a save that fails there keeps the
+// program running with the window, its input and the data file. Enabled once the main
+// window cancels its close when a workspace window stays.
+TEST_F(SessionTest, DISABLED_MainWindowStaysWhenAWorkspaceSaveFails) {
+    addCourse(QStringLiteral("Biology"));
+    kv::ProvideCurrentSessionWindow();
+    kv::frmMain& main = kv::MainForm();
+    main.show();
+    click(main.lblNavigator[1]);
+    ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
+    kv::frmCurrent& w = *kv::CurrentForm.loaded();
+    enterProject(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
+    failInserts(true);
+
+    QPointer<kv::frmCurrent> window(&w);
+    EXPECT_FALSE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts(), (QStringList{CloseQuestion, FailedSave}));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Cells"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_NE(kv::MainDb, nullptr);
+    EXPECT_EQ(machine.ends, 0);
+
+    // Saved now, the next close ends the program.
+    failInserts(false);
+    machine.boxes.clear();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(prompts(), QStringList{CloseQuestion});
+    EXPECT_EQ(kv::MainDb, nullptr);
+}
+
 TEST_F(SessionTest, EndOfSessionClosesWhateverTheSaves) {
     addCourse(QStringLiteral("Biology"));
     kv::frmCurrent& w = open(2);
