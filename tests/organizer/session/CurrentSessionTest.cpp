@@ -24,10 +24,7 @@ TEST_F(SessionTest, ExamEnteredOnTheExamTabReplacesItsRow) {
     addRow({subject, "", "Final", "Chemistry", "11 02 26", "Set", "", "", "", "0", "EX"});
 
     // From the main window's navigator.
-    kv::ProvideCurrentSessionWindow();
-    kv::frmMain& main = kv::MainForm();
-    main.show();
-    click(main.lblNavigator[1]);
+    openFromTheMainWindow();
     ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
     kv::frmCurrent& w = *kv::CurrentForm.loaded();
     EXPECT_TRUE(w.isVisible());
@@ -212,10 +209,7 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
 // window cancels its close when a workspace window stays.
 TEST_F(SessionTest, DISABLED_MainWindowStaysWhenAWorkspaceSaveFails) {
     addCourse(QStringLiteral("Biology"));
-    kv::ProvideCurrentSessionWindow();
-    kv::frmMain& main = kv::MainForm();
-    main.show();
-    click(main.lblNavigator[1]);
+    kv::frmMain& main = openFromTheMainWindow();
     ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
     kv::frmCurrent& w = *kv::CurrentForm.loaded();
     enterProject(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
