@@ -92,6 +92,10 @@ TEST_F(SessionTest, WindowOpensOnTheStartPage) {
         EXPECT_EQ(kv::SkipSessionLimits, 0);
         EXPECT_EQ(w.Schedule.crs_Session.Caption(), QStringLiteral("Fall 2026"));
         EXPECT_EQ(w.SessionPeriod, QStringLiteral("2026 Fall"));
+        // Its border is fixed: the desktop cannot size it.
+        const QSize size = w.size();
+        w.resize(size + QSize(120, 80));
+        EXPECT_EQ(w.size(), size);
         ASSERT_TRUE(closeWindow(w));
         EXPECT_EQ(kv::OpenWorkspaceCount, 0);
     }
