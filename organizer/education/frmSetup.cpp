@@ -333,8 +333,9 @@ void frmSetup::LoadSetupTab(int tab) {
             tbxShlName.setText(SchoolData.Name);
             tbxShlStreet.setText(SchoolData.Street);
             tbxShlCity.setText(SchoolData.City);
-            tbxShlState.setText(fixedWidth(SchoolData.State, 2));
-            tbxShlZIP.setText(fixedWidth(SchoolData.Zip, 5));
+            // Shown without the record's padding, which typing would otherwise go behind.
+            tbxShlState.setText(SchoolData.State.left(2).trimmed());
+            tbxShlZIP.setText(SchoolData.Zip.left(5).trimmed());
             const auto dateOrSet = [](const QString& date) {
                 return date.isEmpty() ? NotSet : date;
             };
