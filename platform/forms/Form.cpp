@@ -1,32 +1,37 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/Colors.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/KeyCodes.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowList.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace forms {
 
 namespace {
 
 // What the designed window's caption and border took of its outer size, in pixels at 96 DPI:
-// a 3-pixel border on each side, and an 18-pixel caption over a 1-pixel line.
+// a 3-pixel border on each side, and an 18-pixel caption over a 1-pixel line. The designed
+// tool windows were sized with the same caption.
 struct NonClient {
     int borderStyle;
     int width;
     int height;
 };
 constexpr NonClient NonClientTable[] = {
-    {Form::vbBSNone, 0, 0},
-    {Form::vbFixedSingle, 6, 25},
-    {Form::vbSizable, 6, 25},
-    {Form::vbFixedDouble, 6, 25},
+    {Form::vbBSNone, 0, 0},       {Form::vbFixedSingle, 6, 25},     {Form::vbSizable, 6, 25},
+    {Form::vbFixedDouble, 6, 25}, {Form::vbFixedToolWindow, 6, 25},
 };
 
 const NonClient* nonClientOf(int borderStyle) {
@@ -50,13 +55,16 @@ QPointer<Form>& activeForm() {
 } // namespace
 
 Form::Form(const QString& name, const QString& windowClass, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_name(name), m_class(windowClass) {
+    : QWidget(parent, Qt::Window), m_name(name), m_class(windowClass), m_backColor(vbButtonFace) {
     setObjectName(name);
     setMouseTracking(true);
+    applyWindowFlags();
     m_hwnd = win::registerWindow(m_class, windowTitle());
 }
 
 Form::~Form() {
+    if (m_modalLoop)
+        m_modalLoop->quit();
     if (activeForm() == this)
         activeForm() = nullptr;
     win::unregisterWindow(m_hwnd);
@@ -109,14 +117,25 @@ QSize Form::outerSize() const {
 }
 
 // The desktop's own border and caption are left out: the inside is what the design had.
+bool Form::fixedBorder() const {
+    return m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDouble ||
+           m_borderStyle == vbFixedToolWindow;
+}
+
+QSize Form::designedInside() const {
+    return (*m_outer - nonClientSize()).expandedTo(QSize(0, 0));
+}
+
 void Form::applySize() {
-    const bool fixed = m_borderStyle == vbFixedSingle || m_borderStyle == vbFixedDouble;
+    const bool fixed = fixedBorder();
     if (!m_outer && !fixed && !m_fixedByBorder)
         return;
-    const QSize inside = m_outer ? (*m_outer - nonClientSize()).expandedTo(QSize(0, 0)) : size();
+    const QSize inside = m_outer ? designedInside() : size();
     m_applyingSize = true;
     if (fixed) {
         setFixedSize(inside);
+        if (size() != inside)
+            resize(inside);
     } else {
         if (m_fixedByBorder) {
             setMinimumSize(0, 0);
@@ -149,7 +168,9 @@ void Form::setWindowState(int state) {
         s |= Qt::WindowMinimized;
     else if (state == vbMaximized)
         s |= Qt::WindowMaximized;
+    m_settingState = true;
     QWidget::setWindowState(s);
+    m_settingState = false;
 }
 
 void Form::setBorderStyle(int style) {
@@ -179,16 +200,25 @@ void Form::setShowInTaskbar(bool on) {
     applyWindowFlags();
 }
 
+void Form::setBackColor(long colour) {
+    m_backColor = colour;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, vbColor(colour));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
 void Form::applyWindowFlags() {
     // A tool window is the one kind the desktops keep out of the task bar.
-    Qt::WindowFlags flags = m_showInTaskbar ? Qt::Window : Qt::Tool;
+    const bool tool = !m_showInTaskbar || m_borderStyle == vbFixedToolWindow;
+    Qt::WindowFlags flags = tool ? Qt::Tool : Qt::Window;
     if (m_borderStyle == vbBSNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (m_controlBox) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (m_minButton && m_borderStyle != vbFixedDouble)
+            if (m_minButton && m_borderStyle != vbFixedDouble && m_borderStyle != vbFixedToolWindow)
                 flags |= Qt::WindowMinimizeButtonHint;
             if (m_maxButton && m_borderStyle == vbSizable)
                 flags |= Qt::WindowMaximizeButtonHint;
@@ -237,13 +267,81 @@ void Form::Load() {
         onLoad();
 }
 
-void Form::Show() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    } else {
-        show();
+void Form::Show(int modal) {
+    if (modal != vbModeless && modal != vbModal)
+        invalidPropertyValue();
+    if (modal == vbModeless) {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        } else {
+            show();
+        }
+        return;
     }
+    if (isVisible())
+        throw vb::RuntimeError(400, QStringLiteral("Form already displayed; can't show modally"));
+    // The program's one modal loop: it ends when the window hides or unloads.
+    const QPointer<Form> alive(this);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (alive && isVisible()) {
+        QEventLoop loop;
+        QEventLoop* const outer = std::exchange(m_modalLoop, &loop);
+        loop.exec(QEventLoop::DialogExec);
+        if (!alive)
+            return;
+        m_modalLoop = outer;
+    }
+    if (alive && !isVisible())
+        setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() {
+    Load();
+    hide();
+}
+
+bool Form::Unload(int unloadMode) {
+    if (!m_loaded && !isVisible())
+        return true;
+    const QPointer<Form> alive(this);
+    const std::optional<int> outer = std::exchange(m_unloadMode, unloadMode);
+    const bool unloaded = close();
+    if (alive)
+        m_unloadMode = outer;
+    return unloaded;
+}
+
+QMenuBar* Form::menuBar() {
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setNativeMenuBar(false);
+        m_menuBar->setFont(designedFont(QString::fromLatin1(DefaultFontName), DefaultFontSize));
+        ensureClientLayout();
+    }
+    return m_menuBar;
+}
+
+QWidget* Form::ClientArea() {
+    ensureClientLayout();
+    return m_client;
+}
+
+void Form::ensureClientLayout() {
+    if (!m_client) {
+        m_client = new QWidget(this);
+        m_client->setObjectName(QStringLiteral("ClientArea"));
+        m_client->setMouseTracking(true);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        // The window keeps the size the code gives it, whatever its controls need.
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        layout->addWidget(m_client);
+    }
+    if (m_menuBar && static_cast<QVBoxLayout*>(layout())->menuBar() != m_menuBar)
+        layout()->setMenuBar(m_menuBar);
 }
 
 void Form::setVisible(bool visible) {
@@ -256,7 +354,12 @@ void Form::setVisible(bool visible) {
         }
         applySize(); // the flags may have changed since the size was set
     }
+    // Hidden by code, the window deactivates by its Hide, not as if another program came.
+    const bool hiding = std::exchange(m_hiding, !visible);
     QWidget::setVisible(visible);
+    m_hiding = hiding;
+    if (!visible && m_modalLoop)
+        m_modalLoop->quit();
     if (visible && isVisible()) {
         win::publishWindowList();
         reportResize(); // a window loaded again shows as new
@@ -269,6 +372,11 @@ bool Form::event(QEvent* event) {
     case QEvent::WindowActivate: {
         const bool handled = QWidget::event(event);
         activated();
+        return handled;
+    }
+    case QEvent::WindowDeactivate: {
+        const bool handled = QWidget::event(event);
+        deactivated();
         return handled;
     }
     case QEvent::Hide:
@@ -300,8 +408,12 @@ bool Form::event(QEvent* event) {
 
 void Form::activated() {
     QPointer<Form>& active = activeForm();
-    if (active == this)
-        return; // back from another program
+    if (active == this) {
+        // Back from another program or from a box.
+        if (onAppActivate)
+            onAppActivate();
+        return;
+    }
     const QPointer<Form> previous = active;
     const QPointer<Form> alive(this);
     active = this;
@@ -311,6 +423,17 @@ void Form::activated() {
         onActivate();
     if (alive && onGotFocus && !hasFocusableControl())
         onGotFocus();
+}
+
+// The front goes to another program or to a box; going to another of the program's windows is
+// that window's Activate, which deactivates this one.
+void Form::deactivated() {
+    if (activeForm() != this || !isVisible() || m_hiding)
+        return;
+    if (qobject_cast<Form*>(QApplication::activeWindow()))
+        return;
+    if (onAppDeactivate)
+        onAppDeactivate();
 }
 
 bool Form::hasFocusableControl() const {
@@ -325,14 +448,31 @@ void Form::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowStateChange)
         publish();
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && fixedBorder() && !m_settingState &&
+        windowState().testFlag(Qt::WindowMaximized)) {
+        // The desktop maximised a window whose border is fixed: it goes back.
+        setWindowState(WindowState() == vbMaximized ? vbNormal : WindowState());
+        return;
+    }
     if (event->type() == QEvent::WindowStateChange && isVisible())
         reportResize();
 }
 
 void Form::closeEvent(QCloseEvent* event) {
+    // A close that does not come from Unload() is the close box's or the desktop's.
+    const int mode = m_unloadMode.value_or(vbFormControlMenu);
+    if (!m_loaded) {
+        event->accept();
+        return;
+    }
+    const QPointer<Form> alive(this);
     int cancel = 0;
-    if (onUnload) {
-        const QPointer<Form> alive(this);
+    if (onQueryUnload) {
+        onQueryUnload(cancel, mode);
+        if (!alive)
+            return;
+    }
+    if (cancel == 0 && onUnload) {
         onUnload(cancel);
         if (!alive)
             return;
@@ -344,8 +484,13 @@ void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_applyingSize)
         return;
+    if (m_fixedByBorder && m_outer && size() != designedInside()) {
+        // The desktop sized a window whose border is fixed: it keeps its size.
+        applySize();
+        return;
+    }
     // The user or the desktop sized the window: its outer size follows.
-    if (m_outer && size() != (*m_outer - nonClientSize()).expandedTo(QSize(0, 0)))
+    if (m_outer && size() != designedInside())
         m_outer = size() + nonClientSize();
     reportResize();
 }
@@ -364,7 +509,9 @@ void Form::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
     // Controls keep their own mouse events, so what arrives here is over the window itself.
     if (onMouseMove) {
-        const QPoint at = event->position().toPoint();
+        QPoint at = event->position().toPoint();
+        if (m_client)
+            at -= m_client->pos();
         onMouseMove(buttonsOf(event->buttons()), shiftOf(event->modifiers()), pixelsToTwips(at.x()),
                     pixelsToTwips(at.y()));
     }

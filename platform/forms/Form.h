@@ -5,23 +5,32 @@
 // caption. It stays listed while it exists, shown or hidden, and the list always carries the
 // caption it has now (while minimised the program may give it another one).
 //
-// Its events are public members the window sets to its Form_Event handlers, as the controls'
-// are (ControlHandlers.h); an empty member does nothing:
-//     onUnload = [this](int& cancel) { Form_Unload(cancel); };
+// The whole life of every window is here, once; a window sets its Form_Event handlers to
+// these public members, as the controls' are (ControlHandlers.h); an empty member does
+// nothing:
+//     onQueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
 // - Load: once, before the window first shows, or earlier where the code calls Load(); again
 //   on the next showing after the window was unloaded. A window whose Load handler unloads it
-//   does not show.
-// - Unload: the window closes (its close box, Unload() or close()); a handler that sets
-//   cancel to nonzero keeps it open. A window unloaded is loaded again when next shown.
+//   does not show. A constructor never loads its window.
+// - QueryUnload, then Unload: the window is asked to go (its close box, Unload() by code, or
+//   the end of the program); the unload mode tells QueryUnload why. A handler of either that
+//   sets cancel to nonzero keeps the window loaded and as it was, and Unload() returns false.
+//   An unloaded window is hidden, no longer active, and loaded again when next shown.
+// - Show: modeless, or modal (vbModal): then the other windows of the program take no input
+//   and Show returns when the window hides or unloads.
 // - Activate and Deactivate: the window becomes, or stops being, the program's active window.
 //   Going from one of the program's windows to another runs the Deactivate of the first, then
-//   the Activate of the other. Going to another program and back runs neither; hiding the
-//   active window by code runs its Deactivate, unloading it does not.
+//   the Activate of the other. Hiding the active window by code runs its Deactivate,
+//   unloading it does not.
+// - AppActivate and AppDeactivate: the program's active window comes to the front again
+//   (back from another program or from a message box), or goes behind one, while staying the
+//   program's active window; Activate and Deactivate do not run then. A window whose designed
+//   Activate must also run then sets both to the same handler.
 // - GotFocus: after Activate, when the window has no control that can take the focus.
 // - Resize: when the window first shows, then whenever its size or its state (minimised,
 //   maximised) changes while it is shown.
-// - MouseMove: the pointer moves over the window itself, not over a control; in twips from
-//   the top-left corner of the inside of the window.
+// - MouseMove: the pointer moves over the window itself (its client area beneath the menus
+//   included), not over a control; in twips from the top-left corner of the client area.
 #include "platform/forms/TwipsValue.h"
 
 #include <functional>
@@ -32,7 +41,12 @@
 #include <QWidget>
 #include <utility>
 
+class QEventLoop;
+class QMenuBar;
+
 namespace forms {
+
+class Menu;
 
 class Form : public QWidget {
     Q_OBJECT
@@ -45,9 +59,9 @@ public:
     void setCaption(const QString& caption);
 
     // Geometry in twips. Width and Height are the outer size of the designed window, its
-    // caption and border included; the inside keeps that size less the designed caption and
-    // border whatever the desktop draws around it, so the controls fit as designed. Left and
-    // Top are the position of the frame.
+    // caption, border and menu bar included; the inside keeps that size less the designed
+    // caption and border whatever the desktop draws around it, so the controls fit as
+    // designed. Left and Top are the position of the frame.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -64,13 +78,20 @@ public:
     void setWindowState(int state);
 
     // The border, the control box and its buttons and the task bar entry make the window's
-    // flags; they are set while the window is built, as designed (by default a sizable border
-    // with all buttons, in the task bar). A fixed border (single or dialog) keeps the size the
-    // code gives the window: the user cannot change it, nor maximise it. A fixed dialog has no
-    // minimise button, only a sizable border has a maximise button, and neither shows without
-    // the control box. A window that sets Qt's window flags itself, and none of these, keeps
-    // its own flags; without a frame it has no caption or border to leave out of its inside.
-    enum BorderStyleValue { vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDouble = 3 };
+    // frame; no window sets Qt's window flags itself. They are set while the window is built,
+    // as designed (by default a sizable border with all buttons, in the task bar). A fixed
+    // border (single, dialog or tool window) keeps the size the code gives the window: the
+    // user cannot change it, nor maximise it, and a desktop that resizes or maximises it
+    // anyway is undone. A fixed dialog has no minimise button, only a sizable border has a
+    // maximise button, and neither shows without the control box. A tool window has a small
+    // caption and never stands in the task bar.
+    enum BorderStyleValue {
+        vbBSNone = 0,
+        vbFixedSingle = 1,
+        vbSizable = 2,
+        vbFixedDouble = 3,
+        vbFixedToolWindow = 4
+    };
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
     bool ControlBox() const { return m_controlBox; }
@@ -82,6 +103,11 @@ public:
     bool ShowInTaskbar() const { return m_showInTaskbar; }
     void setShowInTaskbar(bool on);
 
+    // The colour of the window behind its controls (&H00BBGGRR& or a system colour); the
+    // button face by default.
+    long BackColor() const { return m_backColor; }
+    void setBackColor(long colour);
+
     // The pointer over the window and its controls that show none of their own; vbCustom
     // shows MouseIcon.
     enum MousePointerValue { vbDefault = 0, vbHourglass = 11, vbCustom = 99 };
@@ -90,18 +116,41 @@ public:
     QCursor MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QCursor& icon);
 
+    // Why QueryUnload runs: the close box (or the desktop's close), Unload() in code, the end
+    // of the program or the desktop session, the task manager, the owner window going.
+    enum UnloadModeValue {
+        vbFormControlMenu = 0,
+        vbFormCode = 1,
+        vbAppWindows = 2,
+        vbAppTaskManager = 3,
+        vbFormOwner = 5
+    };
+    enum ShowModeValue { vbModeless = 0, vbModal = 1 };
+
     void Load();
+    bool Loaded() const { return m_loaded; }
     // Shows the window (loading it first), or brings it forward when it is shown already.
-    void Show();
-    void Hide() { hide(); }
+    // Modal: returns when the window hides or unloads; a window already shown modeless cannot
+    // be shown modal (error 400).
+    void Show(int modal = vbModeless);
+    // Hides the window, loading it first when it is not loaded.
+    void Hide();
     void Refresh() { repaint(); }
-    // Closes the window as its close box does; false when the Unload handler kept it open.
-    bool Unload() { return close(); }
+    // QueryUnload with the mode, then Unload; false when a handler kept the window loaded.
+    // A window not loaded unloads at once without its handlers.
+    bool Unload(int unloadMode = vbFormCode);
+
+    // Where the controls of a window with menus stand: the client area beneath the menu bar.
+    // A window without menus may place its controls on the form itself.
+    QWidget* ClientArea();
 
     std::function<void()> onLoad;
+    std::function<void(int& cancel, int unloadMode)> onQueryUnload;
     std::function<void(int& cancel)> onUnload;
     std::function<void()> onActivate;
     std::function<void()> onDeactivate;
+    std::function<void()> onAppActivate;
+    std::function<void()> onAppDeactivate;
     std::function<void()> onGotFocus;
     std::function<void()> onResize;
     std::function<void(int button, int shift, int x, int y)> onMouseMove;
@@ -119,12 +168,20 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    friend class Menu;
+    // The window's menu bar, made with its first menu.
+    QMenuBar* menuBar();
+    void ensureClientLayout();
+
     void publish();
     QSize nonClientSize() const;
     QSize outerSize() const;
+    QSize designedInside() const;
+    bool fixedBorder() const;
     void applySize();
     void applyWindowFlags();
     void activated();
+    void deactivated();
     void reportResize();
     bool hasFocusableControl() const;
 
@@ -135,13 +192,20 @@ private:
     std::optional<QSize> m_outer; // pixels; unset until the code or the user sizes the window
     bool m_applyingSize = false;
     bool m_fixedByBorder = false;
+    bool m_settingState = false;
+    bool m_hiding = false;
     std::optional<std::pair<QSize, int>> m_reportedSize; // size and state of the last Resize
     bool m_loaded = false;
+    std::optional<int> m_unloadMode; // set while Unload() closes the window
+    QEventLoop* m_modalLoop = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_client = nullptr;
     int m_borderStyle = vbSizable;
     bool m_controlBox = true;
     bool m_minButton = true;
     bool m_maxButton = true;
     bool m_showInTaskbar = true;
+    long m_backColor;
     int m_mousePointer = vbDefault;
     QCursor m_mouseIcon;
 };

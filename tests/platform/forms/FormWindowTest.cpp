@@ -4,7 +4,10 @@
 #include "platform/runtime/RuntimeError.h"
 #include "tests/platform/forms/FormsFixture.h"
 
+#include <functional>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -60,12 +63,14 @@ TEST_F(MachineTest, FormSizedByTheUserReadsBackItsNewOuterSize) {
     EXPECT_EQ(form.size(), QSize(500, 27));
 }
 
-TEST_F(MachineTest, FormWithoutAFrameOfItsOwnFlagsHasNoCaptionOrBorderInside) {
+TEST_F(MachineTest, FormWithoutABorderHasNoCaptionOrBorderInside) {
     forms::Form form(QStringLiteral("frmProgress"), WindowClass);
-    form.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    form.setBorderStyle(forms::Form::vbBSNone);
+    form.setShowInTaskbar(false);
     form.Move(0, 0, 3915, 615);
     EXPECT_EQ(form.size(), QSize(261, 41));
     EXPECT_EQ(form.Width(), 3915);
+    EXPECT_EQ(form.windowFlags(), Qt::Tool | Qt::FramelessWindowHint);
 }
 
 TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
@@ -86,6 +91,9 @@ TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
         {forms::Form::vbFixedDouble, true, true, true, true, Title | Close, Min | Max, true},
         {forms::Form::vbSizable, false, true, true, true, Title, Close | Min | Max, false},
         {forms::Form::vbBSNone, true, true, true, false, None, Title | Close | Min | Max, false},
+        {forms::Form::vbFixedToolWindow, false, true, true, false, Title, Close | Min | Max, true},
+        // A tool window never stands in the task bar.
+        {forms::Form::vbFixedToolWindow, true, true, true, true, Title | Close, Min | Max, true},
     };
     for (const auto& c : cases) {
         forms::Form form(QStringLiteral("frmFlags"), WindowClass);
@@ -100,7 +108,8 @@ TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
         const int row = int(&c - cases);
         EXPECT_EQ(flags & c.shown, c.shown) << row;
         EXPECT_EQ(flags & c.absent, Qt::WindowFlags()) << row;
-        EXPECT_EQ(flags & Qt::WindowType_Mask, c.taskbar ? Qt::Window : Qt::Tool) << row;
+        const bool tool = !c.taskbar || c.borderStyle == forms::Form::vbFixedToolWindow;
+        EXPECT_EQ(flags & Qt::WindowType_Mask, tool ? Qt::Tool : Qt::Window) << row;
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixedSize) << row;
         EXPECT_TRUE(form.isVisible()) << row;
         EXPECT_EQ(form.Width(), 4500) << row;
@@ -113,7 +122,7 @@ TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
         }
     }
     forms::Form form(QStringLiteral("frmFlags"), WindowClass);
-    for (int invalid : {-1, 4, 6}) {
+    for (int invalid : {-1, 5, 6}) {
         try {
             form.setBorderStyle(invalid);
             ADD_FAILURE() << invalid;
@@ -122,6 +131,45 @@ TEST_F(MachineTest, BorderStyleAndButtonsMakeTheWindowFlags) {
         }
     }
     EXPECT_EQ(form.BorderStyle(), forms::Form::vbSizable);
+}
+
+// The user cannot size a fixed window, and what the desktop does to it anyway is undone; a
+// sizable window follows the desktop.
+TEST_F(MachineTest, FixedBorderKeepsItsSizeWhenTheDesktopResizesOrMaximisesIt) {
+    for (int style : {forms::Form::vbFixedSingle, forms::Form::vbFixedDouble,
+                      forms::Form::vbFixedToolWindow, forms::Form::vbSizable}) {
+        forms::Form form(QStringLiteral("frmFixed"), WindowClass);
+        form.setBorderStyle(style);
+        form.Move(0, 0, 6345, 3705);
+        form.show();
+        QCoreApplication::processEvents();
+        const QSize designed = form.size();
+        const bool fixed = style != forms::Form::vbSizable;
+        form.windowHandle()->resize(700, 500); // the desktop's own resize
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.size(), fixed ? designed : QSize(700, 500)) << style;
+        EXPECT_EQ(form.Height(), fixed ? 3705 : 525 * 15) << style;
+        form.windowHandle()->setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.WindowState(), fixed ? forms::Form::vbNormal : forms::Form::vbMaximized)
+            << style;
+        if (fixed) {
+            EXPECT_EQ(form.size(), designed) << style;
+        }
+    }
+}
+
+TEST_F(MachineTest, BackColorFillsTheWindowBehindItsControls) {
+    forms::Form form(QStringLiteral("frmBack"), WindowClass);
+    EXPECT_EQ(form.BackColor(), forms::vbButtonFace);
+    form.Move(0, 0, 3000, 2000);
+    form.setBackColor(0x00800000L); // dark blue
+    EXPECT_EQ(form.BackColor(), 0x00800000L);
+    form.show();
+    EXPECT_EQ(form.grab().toImage().pixelColor(10, 10), QColor(0, 0, 0x80));
+    // Beneath menus the client area lets the window's colour through.
+    form.ClientArea();
+    EXPECT_EQ(form.grab().toImage().pixelColor(10, 10), QColor(0, 0, 0x80));
 }
 
 // A window recording its form events in order.
@@ -135,13 +183,20 @@ struct frmLog : forms::Form {
         onLoad = note("Load");
         onActivate = note("Activate");
         onDeactivate = note("Deactivate");
+        onAppActivate = note("AppActivate");
+        onAppDeactivate = note("AppDeactivate");
         onGotFocus = note("GotFocus");
         onResize = note("Resize");
+        onQueryUnload = [this, &log](int& cancel, int unloadMode) {
+            log << Name() + QStringLiteral(".QueryUnload ") + QString::number(unloadMode);
+            cancel = cancelQueryUnload;
+        };
         onUnload = [this, &log](int& cancel) {
             log << Name() + QStringLiteral(".Unload");
             cancel = cancelUnload;
         };
     }
+    int cancelQueryUnload = 0;
     int cancelUnload = 0;
 };
 
@@ -157,32 +212,158 @@ TEST_F(MachineTest, FormLoadsWhenFirstShownAndAgainAfterUnload) {
     a.cancelUnload = 1;
     EXPECT_FALSE(a.Unload());
     EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(a.Loaded());
     EXPECT_FALSE(a.close()) << "the close box asks the same";
-    EXPECT_EQ(log, QStringList({"a.Unload", "a.Unload"}));
+    EXPECT_EQ(log, QStringList({"a.QueryUnload 1", "a.Unload", "a.QueryUnload 0", "a.Unload"}));
 
     log.clear();
     a.cancelUnload = 0;
     EXPECT_TRUE(a.Unload());
     EXPECT_FALSE(a.isVisible());
-    EXPECT_EQ(log, QStringList({"a.Unload"})) << "an unloaded window is not deactivated";
+    EXPECT_FALSE(a.Loaded());
+    EXPECT_EQ(log, QStringList({"a.QueryUnload 1", "a.Unload"}))
+        << "an unloaded window is not deactivated";
+    log.clear();
+    EXPECT_TRUE(a.Unload()) << "a window not loaded goes without its handlers";
+    EXPECT_TRUE(log.isEmpty());
     log.clear();
     a.Show();
     QCoreApplication::processEvents();
     EXPECT_EQ(log, QStringList({"a.Load", "a.Resize", "a.Activate", "a.GotFocus"}));
 
-    // Loaded by code before it shows: showing does not load it again.
+    // Loaded by code before it shows: showing does not load it again. Hidden, it stays
+    // loaded, and unloading it runs its handlers.
     log.clear();
     frmLog b(QStringLiteral("b"), log);
     b.Load();
     b.Load();
     b.show();
     EXPECT_EQ(log.count(QStringLiteral("b.Load")), 1);
+    b.Hide();
+    log.clear();
+    EXPECT_TRUE(b.Unload());
+    EXPECT_EQ(log, QStringList({"b.QueryUnload 1", "b.Unload"}));
+    log.clear();
+    b.Hide();
+    EXPECT_EQ(log, QStringList({"b.Load"})) << "hiding a window loads it";
+    EXPECT_FALSE(b.isVisible());
 
-    // A load handler that unloads its window keeps it off the screen.
+    // A load handler that unloads its window keeps it off the screen, modal or not.
     frmLog c(QStringLiteral("c"), log);
     c.onLoad = [&c] { c.Unload(); };
     c.Show();
     EXPECT_FALSE(c.isVisible());
+    c.Show(forms::Form::vbModal);
+    EXPECT_FALSE(c.isVisible());
+}
+
+// Each way a window is asked to go gives QueryUnload its reason; a cancel in either handler
+// keeps the window as it was.
+TEST_F(MachineTest, QueryUnloadTellsWhyAndEitherHandlerCanKeepTheWindow) {
+    const struct {
+        int mode; // -1: the desktop's close (the close box, Alt+F4)
+        int cancelQuery, cancelUnload;
+        QStringList log;
+    } cases[] = {
+        {-1, 0, 0, {"a.QueryUnload 0", "a.Unload"}},
+        {forms::Form::vbFormCode, 0, 0, {"a.QueryUnload 1", "a.Unload"}},
+        {forms::Form::vbAppWindows, 0, 0, {"a.QueryUnload 2", "a.Unload"}},
+        {forms::Form::vbAppTaskManager, 0, 0, {"a.QueryUnload 3", "a.Unload"}},
+        {forms::Form::vbFormOwner, 0, 0, {"a.QueryUnload 5", "a.Unload"}},
+        {-1, 1, 0, {"a.QueryUnload 0"}},
+        {forms::Form::vbFormCode, 1, 0, {"a.QueryUnload 1"}},
+        {forms::Form::vbFormCode, 0, 1, {"a.QueryUnload 1", "a.Unload"}},
+    };
+    for (const auto& c : cases) {
+        const int row = int(&c - cases);
+        QStringList log;
+        frmLog a(QStringLiteral("a"), log);
+        a.Show();
+        QCoreApplication::processEvents();
+        log.clear();
+        a.cancelQueryUnload = c.cancelQuery;
+        a.cancelUnload = c.cancelUnload;
+        bool unloaded;
+        if (c.mode < 0) {
+            a.windowHandle()->close();
+            QCoreApplication::processEvents();
+            unloaded = !a.isVisible();
+        } else {
+            unloaded = a.Unload(c.mode);
+        }
+        const bool kept = c.cancelQuery || c.cancelUnload;
+        EXPECT_EQ(log, c.log) << row;
+        EXPECT_EQ(unloaded, !kept) << row;
+        EXPECT_EQ(a.isVisible(), kept) << row;
+        EXPECT_EQ(a.Loaded(), kept) << row;
+    }
+}
+
+// The one modal loop: Show returns when the window hides or unloads, and meanwhile the other
+// windows take no input.
+TEST_F(MachineTest, ModalShowReturnsWhenTheWindowHidesOrUnloads) {
+    QStringList log;
+    frmLog main(QStringLiteral("main"), log);
+    main.Show();
+    const struct {
+        const char* how;
+        std::function<void(frmLog&)> end;
+        bool loaded;
+    } cases[] = {
+        {"Hide", [](frmLog& w) { w.Hide(); }, true},
+        {"Unload", [](frmLog& w) { EXPECT_TRUE(w.Unload()); }, false},
+        {"close box", [](frmLog& w) { w.windowHandle()->close(); }, false},
+        {"cancelled, then Unload",
+         [](frmLog& w) {
+             w.cancelQueryUnload = 1;
+             EXPECT_FALSE(w.Unload());
+             EXPECT_TRUE(w.isVisible()) << "still in its loop";
+             w.cancelQueryUnload = 0;
+             EXPECT_TRUE(w.Unload());
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        frmLog dialog(QStringLiteral("dialog"), log);
+        bool modalMeanwhile = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            modalMeanwhile = QApplication::activeModalWidget() == &dialog && dialog.isVisible();
+            c.end(dialog);
+        });
+        log.clear();
+        dialog.Show(forms::Form::vbModal);
+        EXPECT_TRUE(modalMeanwhile) << c.how;
+        EXPECT_FALSE(dialog.isVisible()) << c.how;
+        EXPECT_EQ(dialog.Loaded(), c.loaded) << c.how;
+        EXPECT_EQ(log.first(), QStringLiteral("dialog.Load")) << c.how;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.how;
+        // Shown again modeless, it is not modal.
+        dialog.Show();
+        EXPECT_EQ(dialog.windowModality(), Qt::NonModal) << c.how;
+        try {
+            dialog.Show(forms::Form::vbModal);
+            ADD_FAILURE() << c.how;
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 400) << c.how;
+        }
+        dialog.cancelQueryUnload = 0;
+        dialog.Unload();
+    }
+
+    // A modal window shown from a modal window: each Show returns when its own window goes.
+    frmLog outer(QStringLiteral("outer"), log);
+    frmLog inner(QStringLiteral("inner"), log);
+    QStringList order;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] { inner.Unload(); });
+        inner.Show(forms::Form::vbModal);
+        order << QStringLiteral("inner returned");
+        EXPECT_TRUE(outer.isVisible());
+        outer.Unload();
+    });
+    outer.Show(forms::Form::vbModal);
+    order << QStringLiteral("outer returned");
+    EXPECT_EQ(order, QStringList({"inner returned", "outer returned"}));
 }
 
 TEST_F(MachineTest, ActivateAndDeactivateFollowTheProgramsOwnWindows) {
@@ -201,7 +382,8 @@ TEST_F(MachineTest, ActivateAndDeactivateFollowTheProgramsOwnWindows) {
     log.clear();
     activate(nullptr); // to another program and back
     activate(&b);
-    EXPECT_TRUE(log.isEmpty()) << log.join(' ').toStdString();
+    EXPECT_EQ(log, QStringList({"b.AppDeactivate", "b.AppActivate"}));
+    log.clear();
     activate(&a);
     EXPECT_EQ(log, QStringList({"b.Deactivate", "a.Activate", "a.GotFocus"}));
     log.clear();
@@ -216,7 +398,7 @@ TEST_F(MachineTest, ActivateAndDeactivateFollowTheProgramsOwnWindows) {
 TEST_F(MachineTest, ResizeRunsWhenTheSizeOrStateOfTheShownWindowChanges) {
     QStringList log;
     frmLog a(QStringLiteral("a"), log);
-    a.onActivate = a.onDeactivate = a.onGotFocus = nullptr;
+    a.onActivate = a.onDeactivate = a.onAppActivate = a.onAppDeactivate = a.onGotFocus = nullptr;
     a.setHeight(3705);
     a.setHeight(775);
     EXPECT_TRUE(log.isEmpty()) << "not while hidden";
