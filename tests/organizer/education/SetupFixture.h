@@ -4,6 +4,9 @@
 #include "organizer/education/frmSetup.h"
 #include "tests/organizer/session/SessionFixture.h"
 
+#include <algorithm>
+#include <QAbstractItemView>
+
 namespace kvtest {
 
 class SetupTest : public SessionTest {
@@ -28,10 +31,10 @@ protected:
         QApplication::setActiveWindow(&w);
         return w;
     }
-    static void chooseSheetTab(kv::frmSetup& w, int tab) {
-        QTabBar* bar = w.SSTab1.tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    }
+    static void chooseSheetTab(kv::frmSetup& w, int tab) { kvtest::chooseTab(w.SSTab1, tab); }
+    static void type(QWidget& control, const QString& text) { kvtest::type(control, text); }
+    static void pickWith(QWidget& control, const QDate& day) { pickDateWith(control, day); }
+    static void cancelWith(QWidget& control) { cancelPickerWith(control); }
     // A key as the user types it into the box.
     static void key(QWidget& box, Qt::Key k) {
         box.setFocus();

@@ -34,9 +34,7 @@ protected:
         kv::CurrentSession.clear();
         kv::SaveSemesterDates();
     }
-    static void today(const QDate& day) {
-        vb::setClock([day] { return QDateTime(day, QTime(10, 0)); });
-    }
+    void today(const QDate& day) { machine.setNow(QDateTime(day, QTime(10, 0))); }
 
     // The dialog as the navigator shows it.
     static kv::frmNewSession& open() {

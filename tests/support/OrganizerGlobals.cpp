@@ -1,0 +1,51 @@
+#include "tests/support/OrganizerGlobals.h"
+
+#include "organizer/core/DataFile.h"
+#include "organizer/core/DbHelpers.h"
+#include "organizer/core/InputHelpers.h"
+#include "organizer/core/Settings.h"
+#include "organizer/core/Startup.h"
+#include "organizer/mainwin/frmMain.h"
+#include "organizer/mainwin/WorkspaceWindows.h"
+#include "organizer/session/Calendar.h"
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <vector>
+
+namespace kvtest {
+
+void resetOrganizerGlobals() {
+    // Every window goes, each of the organizer's window references with it.
+    std::vector<QPointer<forms::Form>> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<forms::Form*>(top))
+            windows.emplace_back(form);
+    for (const QPointer<forms::Form>& window : windows)
+        delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    kv::SharedRecordset.reset();
+    kv::MainDb.reset();
+    kv::ProgramSettings = {};
+    kv::UserData = {};
+    kv::SchoolData = {};
+    kv::SemesterDates = {};
+    kv::CurrentSession.clear();
+    kv::AppTitle.clear();
+    kv::SqlText.clear();
+    kv::WorkVariant = {};
+    kv::LoopIndex = 0;
+    kv::MsgAnswer = 0;
+    kv::StartPage = 0;
+    kv::OpenWorkspaceCount = 0;
+    kv::PickedDate.clear();
+    kv::SkipSessionLimits = 0;
+    kv::SemesterBeginCaption = {};
+    for (kv::Workspace which : {kv::Workspace::Setup, kv::Workspace::Current,
+                                kv::Workspace::Summary, kv::Workspace::NewSession})
+        kv::provideWorkspace(which, {});
+}
+
+} // namespace kvtest
