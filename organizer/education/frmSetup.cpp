@@ -212,6 +212,9 @@ frmSetup::frmSetup()
     for (TextBox* box : {&tbxShlStreet, &tbxShlCity, &tbxShlState, &tbxShlZIP})
         box->setDesignedFont(FixedPitch, 8.25);
     btnApply.setEnabled(false);
+    // Prompts show the frame or tab behind them.
+    for (forms::Label* label : findChildren<forms::Label*>())
+        label->setBackStyle(forms::Label::vbTransparent);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& cancel) { Form_Unload(cancel); };

@@ -64,6 +64,9 @@ frmNewSession::frmNewSession()
     setMaxButton(false);
     setAttribute(Qt::WA_DeleteOnClose);
     Move(Left(), Top(), 4800, 3810);
+    // Prompts show the frame or tab behind them.
+    for (forms::Label* label : findChildren<forms::Label*>())
+        label->setBackStyle(forms::Label::vbTransparent);
 
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& cancel) { Form_Unload(cancel); };
