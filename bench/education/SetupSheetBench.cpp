@@ -150,7 +150,7 @@ void BM_BareSheetFromSqlite(benchmark::State& state, int tab) {
         QComboBox* sessions = nullptr;
         QComboBox* schools = nullptr;
         for (const Copy& c : copies) {
-            QWidget* holder = c.parent < 0 ? &window
+            QWidget* holder = c.parent < 0  ? &window
                               : c.page >= 0 ? pages[std::size_t(c.page)]
                                             : made[std::size_t(c.parent)];
             QWidget* w = nullptr;
@@ -203,7 +203,8 @@ void BM_BareSheetFromSqlite(benchmark::State& state, int tab) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, schoolsSql.constData(), int(schoolsSql.size()), &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW)
-            schools->addItem(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            schools->addItem(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
         sqlite3_finalize(st);
         tabs->setCurrentIndex(tab);
         window.show();

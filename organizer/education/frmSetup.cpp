@@ -34,7 +34,8 @@ const QString FixedPitch = QStringLiteral("Courier New");
 
 // The numeric value of the leading number of a text, 0 when there is none.
 double numericValue(const QString& value) {
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"));
     const QRegularExpressionMatch m = number.match(value);
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0;
 }
@@ -59,6 +60,12 @@ qint64 dayDifference(const QString& from, const QString& to) {
 // Two texts padded with blanks to a fixed width, as the record keeps them.
 QString fixedWidth(const QString& value, int width) {
     return value.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+// An error the user is told of by its number, kept as the most recent one.
+void report(const vb::RuntimeError& e) {
+    vb::setPendingError(e);
+    ShowMessage(e.number());
 }
 
 void refuse(int& keyAscii) {
@@ -195,8 +202,8 @@ frmSetup::frmSetup()
         cbxPastRequirement.AddItem(text(name));
         cbxPastRequirement.setItemData(cbxPastRequirement.NewIndex(), code);
     }
-    const std::pair<const char*, int> grades[] = {{"A", 40}, {"B+", 35}, {"B", 30},
-                                                  {"C+", 25}, {"C", 20},  {"D+", 15},
+    const std::pair<const char*, int> grades[] = {{"A", 40},  {"B+", 35},  {"B", 30},
+                                                  {"C+", 25}, {"C", 20},   {"D+", 15},
                                                   {"D", 10},  {"Pass", 0}, {"Failed", 0}};
     for (const auto& [grade, points] : grades) {
         cbxPastGrade.AddItem(text(grade));
@@ -408,8 +415,7 @@ void frmSetup::btnApply_Click() {
             SetupTabDirty[2] = false;
         }
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
     }
     UpdateApplyButton();
 }
@@ -546,8 +552,7 @@ void frmSetup::btnShlSemesterBegin_Click(int index) {
             }
         }
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
         begin.setCaption(NotSet);
     }
     storeBeginDates();
@@ -577,8 +582,7 @@ void frmSetup::btnShlSemesterEnd_Click(int index) {
             end.setCaption(NotSet);
         }
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
         end.setCaption(NotSet);
     }
     storeEndDates();
@@ -670,8 +674,7 @@ void frmSetup::cmdPastAdd_Click() {
     check(tbxPastDescription.Text().isEmpty(), "Course description", tbxPastDescription);
     check(!isOneDigit(tbxPastCredits.Text()), "Given credits", tbxPastCredits);
     check(cbxPastRequirement.Text().isEmpty(), "Program requriement", cbxPastRequirement);
-    check(cbxPastSession.Text().isEmpty(), "Session course has been completed in",
-          cbxPastSession);
+    check(cbxPastSession.Text().isEmpty(), "Session course has been completed in", cbxPastSession);
     check(cbxPastGrade.Text().isEmpty(), "Grade received", cbxPastGrade);
     if (focus) {
         vb::MsgBox(QStringLiteral("Following required antry has been left empty:\r[") + missing +
@@ -707,11 +710,11 @@ bool frmSetup::SavePastCourse() {
         const int credits = tbxPastCredits.Text().toInt();
         const bool transfer = chkIsTransfer.Value() == forms::CheckBox::vbChecked;
         jet::Transaction transaction(*MainDb);
-        SqlText = QStringLiteral("INSERT INTO [COURSE - Finished] VALUES(") +
-                  QString::number(id) + QStringLiteral(", ") +
-                  QStringList{Quote(tbxPastCode.Text()), Quote(tbxPastDescription.Text()),
+        SqlText = QStringLiteral("INSERT INTO [COURSE - Finished] VALUES(") + QString::number(id) +
+                  QStringLiteral(", ") +
+                  QStringList{Quote(tbxPastCode.Text()),       Quote(tbxPastDescription.Text()),
                               Quote(tbxPastInstructor.Text()), QString::number(grade),
-                              QString::number(credits), QString::number(requirement),
+                              QString::number(credits),        QString::number(requirement),
                               Quote(cbxPastSession.Text())}
                       .join(QStringLiteral(", ")) +
                   QStringLiteral(",") +

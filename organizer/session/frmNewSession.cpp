@@ -25,6 +25,12 @@ QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
+// An error the user is told of by its number, kept as the most recent one.
+void report(const vb::RuntimeError& e) {
+    vb::setPendingError(e);
+    ShowMessage(e.number());
+}
+
 QDate semesterDate(const QString& date) {
     const QDate d = common::dateFromText(date);
     if (!d.isValid())
@@ -101,11 +107,11 @@ void frmNewSession::Form_Load() {
             test = 5;
         // Fall, Winter, Spring, Summer by test; dates out of order offer every session.
         static const std::array<std::array<bool, 4>, 6> offered = {{{true, true, true, true},
-                                                                     {true, false, false, false},
-                                                                     {true, true, false, false},
-                                                                     {false, true, true, false},
-                                                                     {false, false, true, true},
-                                                                     {true, false, false, true}}};
+                                                                    {true, false, false, false},
+                                                                    {true, true, false, false},
+                                                                    {false, true, true, false},
+                                                                    {false, false, true, true},
+                                                                    {true, false, false, true}}};
         for (int i = 0; i <= 3; ++i)
             optSession[i].setEnabled(offered[std::size_t(test)][std::size_t(i)]);
         if (test == 5) {
@@ -114,8 +120,7 @@ void frmNewSession::Form_Load() {
                                      QString::number(semesterDate(d.b0).year() + 1));
         }
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
     }
 }
 
@@ -130,8 +135,7 @@ void frmNewSession::optSession_Click(int index) {
         const int sessionYear = index == 0 && !RollOver ? year : year + 1;
         ChosenSession = text(seasons[index]) + QLatin1Char(' ') + QString::number(sessionYear);
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
     }
 }
 
@@ -147,8 +151,7 @@ void frmNewSession::cmdSelect_Click() {
             d.e2 = next[3];
         }
     } catch (const vb::RuntimeError& e) {
-        vb::setPendingError(e);
-        ShowMessage(e.number());
+        report(e);
     }
     d.CurSession = ChosenSession;
     SaveSemesterDates();

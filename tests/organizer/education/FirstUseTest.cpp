@@ -55,9 +55,9 @@ protected:
         const QModelIndex item = view->model()->index(target, 0);
         view->scrollTo(item);
         const QRect rect = view->visualRect(item);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          QPoint(std::min(rect.center().x(), view->viewport()->width() / 2),
-                                 rect.center().y()));
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {},
+            QPoint(std::min(rect.center().x(), view->viewport()->width() / 2), rect.center().y()));
         ASSERT_EQ(combo.currentIndex(), target);
     }
 
@@ -112,8 +112,8 @@ TEST_F(FirstUseTest, FromTheMainWindowToTheFirstSession) {
 
     kvtest::chooseTab(sheet->SSTab1, 0);
     kvtest::type(*sheet->tbxPrsFirst.editor(), q("ann"));
-    for (forms::TextBox* box : {&sheet->tbxPrsCRCore, &sheet->tbxPrsCRMajor,
-                                &sheet->tbxPrsCRElective}) {
+    for (forms::TextBox* box :
+         {&sheet->tbxPrsCRCore, &sheet->tbxPrsCRMajor, &sheet->tbxPrsCRElective}) {
         box->setText(QString());
         kvtest::type(*box->editor(), q("40"));
     }

@@ -8,8 +8,8 @@ using kvtest::q;
 // One [COURSE - Finished] row, its columns joined by "|".
 QStringList finishedRows() {
     QStringList rows;
-    auto rs = kv::MainDb->OpenRecordset(QStringLiteral("SELECT * FROM [COURSE - Finished] ORDER BY [ID];"),
-                                        jet::dbOpenSnapshot);
+    auto rs = kv::MainDb->OpenRecordset(
+        QStringLiteral("SELECT * FROM [COURSE - Finished] ORDER BY [ID];"), jet::dbOpenSnapshot);
     while (!rs->EOF()) {
         QStringList columns;
         for (const char* c : {"ID", "Code", "Description", "Instructor", "Grade", "Credits",
@@ -123,9 +123,8 @@ TEST_F(PastCoursesTest, MissingFieldsNameTheLastOneInTheOrder) {
             w.tbxPastCredits.setText(q(c.pastedCredits));
         click(w.cmdPastAdd);
         ASSERT_EQ(machine.boxes.size(), 1u);
-        EXPECT_EQ(machine.boxes[0].prompt,
-                  q("Following required antry has been left empty:\r[") + q(c.named) +
-                      q("]\r\rEntry could not be saved."));
+        EXPECT_EQ(machine.boxes[0].prompt, q("Following required antry has been left empty:\r[") +
+                                               q(c.named) + q("]\r\rEntry could not be saved."));
         EXPECT_EQ(machine.boxes[0].buttons, vb::vbCritical);
         EXPECT_EQ(machine.boxes[0].title, q("Error while save"));
         EXPECT_TRUE(c.focus->hasFocus());

@@ -56,8 +56,10 @@ TEST_F(SetupTest, OpensOnTheStartPageFilledFromTheRecords) {
     kv::SemesterDates.CurSession = q("Fall 2026");
     kv::frmSetup& again = openSheet(2);
     EXPECT_EQ(again.SSTab1.Tab(), 2);
-    again.btnShlSemesterBegin.forEach([](int, forms::CommandButton& b) { EXPECT_FALSE(b.isEnabled()); });
-    again.btnShlSemesterEnd.forEach([](int, forms::CommandButton& b) { EXPECT_FALSE(b.isEnabled()); });
+    again.btnShlSemesterBegin.forEach(
+        [](int, forms::CommandButton& b) { EXPECT_FALSE(b.isEnabled()); });
+    again.btnShlSemesterEnd.forEach(
+        [](int, forms::CommandButton& b) { EXPECT_FALSE(b.isEnabled()); });
     EXPECT_EQ(again.lblPrsFirstYear.Caption(), q("1994"));
 }
 
@@ -157,8 +159,8 @@ TEST_F(SetupTest, SemesterDatesFollowTheDayRulesAndAreStoredAtOnce) {
     // An end or a Spring begin needs what comes before it.
     click(fallEnd);
     click(springBegin);
-    EXPECT_EQ(prompts(), (QStringList{"Cannot set End without the beginning",
-                                      "Date coulod not be set"}));
+    EXPECT_EQ(prompts(),
+              (QStringList{"Cannot set End without the beginning", "Date coulod not be set"}));
     machine.boxes.clear();
 
     pickWith(fallBegin, {2026, 9, 2});
@@ -167,8 +169,10 @@ TEST_F(SetupTest, SemesterDatesFollowTheDayRulesAndAreStoredAtOnce) {
     const struct {
         QDate end;
         bool accepted;
-    } ends[] = {{{2026, 10, 1}, false}, {{2026, 10, 2}, true}, // 29 and 30 days
-                {{2027, 3, 3}, false},  {{2027, 3, 1}, true}}; // 182 and 180 days
+    } ends[] = {{{2026, 10, 1}, false},
+                {{2026, 10, 2}, true}, // 29 and 30 days
+                {{2027, 3, 3}, false},
+                {{2027, 3, 1}, true}}; // 182 and 180 days
     for (const auto& c : ends) {
         SCOPED_TRACE(c.end.toString().toStdString());
         if (fallEnd.Caption() != Set)
