@@ -469,20 +469,15 @@ void frmSetup::tbxPrsUndGPA_KeyPress(int& keyAscii) {
     const QString shown = tbxPrsUndGPA.Text();
     // The stored "no GPA" shows as 0; a digit typed there starts the value.
     const bool startsValue = shown.isEmpty() || (digit && shown == QLatin1String("0"));
-    if (startsValue) {
-        if (!digit)
-            return;
-        if (key <= '3')
-            tbxPrsUndGPA.setText(QChar(key) + QStringLiteral("."));
-        else if (key == '4')
-            tbxPrsUndGPA.setText(QStringLiteral("4.00"));
-        else
-            return;
-    } else if (key == forms::vbKeyBack) {
+    if (startsValue && digit && key <= '3')
+        tbxPrsUndGPA.setText(QChar(key) + QStringLiteral("."));
+    else if (startsValue && key == '4')
+        tbxPrsUndGPA.setText(QStringLiteral("4.00"));
+    else if (!startsValue && key == forms::vbKeyBack)
         tbxPrsUndGPA.setText(QString());
-    } else if (shown.size() < 4) {
+    else if (!startsValue && shown.size() < 4)
         tbxPrsUndGPA.setText(shown + QChar(key));
-    }
+    // Any digit or Backspace counts as a change of the tab, also one the box did not take.
     mark(0);
 }
 
