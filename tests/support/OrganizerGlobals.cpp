@@ -6,24 +6,20 @@
 #include "organizer/core/Settings.h"
 #include "organizer/core/Startup.h"
 #include "organizer/mainwin/frmMain.h"
+#include "organizer/mainwin/frmProgress.h"
 #include "organizer/mainwin/WorkspaceWindows.h"
 #include "organizer/session/Calendar.h"
-#include "platform/forms/Form.h"
+#include "organizer/session/frmCurrent.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <vector>
+#include <QCoreApplication>
 
 namespace kvtest {
 
 void resetOrganizerGlobals() {
-    // Every window goes, each of the organizer's window references with it.
-    std::vector<QPointer<forms::Form>> windows;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<forms::Form*>(top))
-            windows.emplace_back(form);
-    for (const QPointer<forms::Form>& window : windows)
-        delete window.data();
+    // Every window of the organizer goes with its reference; the next use makes it anew.
+    delete kv::CurrentForm.loaded();
+    delete kv::ProgressForm.loaded();
+    delete kv::MainForm.loaded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     kv::SharedRecordset.reset();

@@ -24,10 +24,7 @@ TEST_F(SessionTest, ExamEnteredOnTheExamTabReplacesItsRow) {
     addRow({subject, "", "Final", "Chemistry", "11 02 26", "Set", "", "", "", "0", "EX"});
 
     // From the main window's navigator.
-    kv::ProvideCurrentSessionWindow();
-    kv::frmMain& main = kv::MainForm();
-    main.show();
-    click(main.lblNavigator[1]);
+    openFromTheMainWindow();
     ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
     kv::frmCurrent& w = *kv::CurrentForm.loaded();
     EXPECT_TRUE(w.isVisible());
@@ -95,6 +92,10 @@ TEST_F(SessionTest, WindowOpensOnTheStartPage) {
         EXPECT_EQ(kv::SkipSessionLimits, 0);
         EXPECT_EQ(w.Schedule.crs_Session.Caption(), QStringLiteral("Fall 2026"));
         EXPECT_EQ(w.SessionPeriod, QStringLiteral("2026 Fall"));
+        // Its border is fixed: the desktop cannot size it.
+        const QSize size = w.size();
+        w.resize(size + QSize(120, 80));
+        EXPECT_EQ(w.size(), size);
         ASSERT_TRUE(closeWindow(w));
         EXPECT_EQ(kv::OpenWorkspaceCount, 0);
     }
@@ -205,6 +206,36 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].Topic, QStringLiteral("Old topic revised"));
     EXPECT_EQ(kv::OpenWorkspaceCount, 0);
+}
+
+// Closing the main window closes the workspace first; a save that fails there keeps the
+// program running with the window, its input and the data file. Enabled once the main
+// window cancels its close when a workspace window stays.
+TEST_F(SessionTest, DISABLED_MainWindowStaysWhenAWorkspaceSaveFails) {
+    addCourse(QStringLiteral("Biology"));
+    kv::frmMain& main = openFromTheMainWindow();
+    ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
+    kv::frmCurrent& w = *kv::CurrentForm.loaded();
+    enterProject(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
+    failInserts(true);
+
+    QPointer<kv::frmCurrent> window(&w);
+    EXPECT_FALSE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts(), (QStringList{CloseQuestion, FailedSave}));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Cells"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_NE(kv::MainDb, nullptr);
+    EXPECT_EQ(machine.ends, 0);
+
+    // Saved now, the next close ends the program.
+    failInserts(false);
+    machine.boxes.clear();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(prompts(), QStringList{CloseQuestion});
+    EXPECT_EQ(kv::MainDb, nullptr);
 }
 
 TEST_F(SessionTest, EndOfSessionClosesWhateverTheSaves) {

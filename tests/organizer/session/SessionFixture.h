@@ -83,6 +83,15 @@ public:
         return w;
     }
 
+    // Opens the window as a user does, through the main window's navigator.
+    static kv::frmMain& openFromTheMainWindow() {
+        kv::ProvideCurrentSessionWindow();
+        kv::frmMain& main = kv::MainForm();
+        main.show();
+        kvtest::click(main.lblNavigator[1]);
+        return main;
+    }
+
     // Closes the window by its Close button and lets it go; false when it stays.
     static bool closeWindow(kv::frmCurrent& w) {
         QPointer<kv::frmCurrent> window(&w);
