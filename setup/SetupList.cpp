@@ -1,0 +1,154 @@
+#include "setup/SetupList.h"
+
+#include "common/SharedHelpers.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/machine/Machine.h"
+#include "platform/registry/Registry.h"
+#include "setup/SetupGlobals.h"
+#include "setup/SetupMessages.h"
+#include "setup/SetupPaths.h"
+
+namespace kvsetup {
+
+namespace {
+
+const QString kCurrentVersionKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+const QString kDaoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\DAO");
+
+QString readMachineText(const QString& keyPath, const QString& valueName) {
+    win::HKEY key = 0;
+    if (win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE, keyPath, &key) != win::ERROR_SUCCESS)
+        return QString();
+    QString text;
+    common::QueryTextValue(key, valueName, text);
+    win::RegCloseKey(key);
+    return common::CutAtNul(text);
+}
+
+QString macroExpansion(const QString& macro, bool& known) {
+    known = true;
+    const auto is = [&](const char* name) {
+        return macro.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("$(AppPath)"))
+        return DestDir.isEmpty() ? QStringLiteral("?") : DestDir;
+    if (is("$(WinPath)"))
+        return WinDir;
+    if (is("$(WinSysPath)") || is("$(WinSysPathSysFile)"))
+        return WinSysDir;
+    if (is("$(ProgramFiles)")) {
+        const QString dir =
+            UsesNewShell() ? readMachineText(kCurrentVersionKey, QStringLiteral("ProgramFilesDir"))
+                           : QString();
+        return dir.isEmpty() ? FirstFixedDrive() : dir;
+    }
+    if (is("$(CommonFiles)")) {
+        const QString dir = CommonFilesPath();
+        return dir.isEmpty() ? WinDir : dir;
+    }
+    if (is("$(CommonFilesSys)")) {
+        const QString dir = CommonFilesPath();
+        return dir.isEmpty() ? WinSysDir : dir + QStringLiteral("System\\");
+    }
+    if (is("$(MSDAOPath)"))
+        return DaoLibraryPath();
+    known = false;
+    return QString();
+}
+
+} // namespace
+
+QString ReadListKey(const QString& file, const QString& section, const QString& key) {
+    const QString native = win::machine::toLinuxPath(file);
+    if (native.isEmpty())
+        return QString();
+    const auto ini = win::machine::readIniFile(native);
+    const auto s = ini.find(section.toLower());
+    if (s == ini.end())
+        return QString();
+    QString value = s->value(key.toLower());
+    // The profile reader drops one pair of quotes around a whole value.
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    value = common::CutAtNul(value.left(254));
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
+    return value;
+}
+
+void ReportInvalidListLine(const QString& section, const QString& line) {
+    ShowSetupMessage(SetupListPath + TwoLineFeeds + LoadResText(427) + TwoLineFeeds +
+                         LoadResText(426) + section + LineFeed + line,
+                     vb::vbCritical | vb::vbOKOnly, SetupTitle);
+    int code = ExitFailure;
+    EndSetup(nullptr, code);
+}
+
+bool ParseFileLine(const QString& section, int n, FileRecord& record) {
+    if (n == 1)
+        SplitChain.clear();
+    const QString line = ReadListKey(SetupListPath, section, QStringLiteral("File%1").arg(n));
+    if (line.isEmpty()) {
+        if (!SplitChain.isEmpty()) {
+            SplitChain.clear();
+            ReportInvalidListLine(section, line);
+        }
+        return false;
+    }
+    const ListLineRules rules{
+        ExpandDirMacros, [](const QString& dir) { return NormalizeDirPath(dir, false, false); }};
+    if (ParseFileLineText(line, record, SplitChain, rules))
+        return true;
+    SplitChain.clear();
+    ReportInvalidListLine(section, line);
+    return false;
+}
+
+QString ExpandDirMacros(const QString& text) {
+    if (text.startsWith(QStringLiteral("$("))) {
+        const qsizetype close = text.indexOf(QLatin1Char(')'));
+        if (close > 0) {
+            bool known = false;
+            QString expansion = macroExpansion(text.left(close + 1), known);
+            if (known) {
+                // The unresolved destination stays the bare marker, whatever follows it.
+                if (expansion == QLatin1String("?"))
+                    return expansion;
+                common::AddBackslash(expansion);
+                qsizetype rest = close + 1;
+                if (rest < text.size() && text.at(rest) == QLatin1Char('\\'))
+                    ++rest;
+                return expansion + text.mid(rest);
+            }
+        }
+    }
+    if (text.size() > 1 && text.at(1) == QLatin1Char(':'))
+        return text;
+    if (text.startsWith(QLatin1Char('\\')))
+        return text;
+    return DestDir + text;
+}
+
+QString DaoLibraryPath() {
+    const QString known = readMachineText(kDaoKey, QStringLiteral("Path"));
+    if (!known.isEmpty())
+        return DirPartOf(known) + QLatin1Char('\\');
+    const QString folder = UsesNewShell()
+                               ? CommonFilesPath() + LoadResText(463) + QStringLiteral("DAO\\")
+                               : WinDir + QStringLiteral("MSAPPS\\DAO\\");
+    // Written without an install-log action: the engine's folder outlives this product.
+    win::HKEY key = 0;
+    bool ok = win::RegCreateKeyA(win::HKEY_LOCAL_MACHINE, kDaoKey, &key) == win::ERROR_SUCCESS;
+    if (ok) {
+        QByteArray data = (folder + QStringLiteral("DAO3032.DLL")).toUtf8();
+        data.append('\0');
+        ok = win::RegSetValueExA(key, QStringLiteral("Path"), win::REG_SZ, data,
+                                 (unsigned long)data.size()) == win::ERROR_SUCCESS;
+        win::RegCloseKey(key);
+    }
+    if (!ok)
+        ShowSetupMessage(LoadResText(462), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+    return folder;
+}
+
+} // namespace kvsetup
