@@ -7,21 +7,21 @@
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
 #include "setup/SetupPaths.h"
+#include "setup/SetupRegistry.h"
 
 namespace kvsetup {
 
 namespace {
 
-const QString kCurrentVersionKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
 const QString kDaoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\DAO");
 
 QString readMachineText(const QString& keyPath, const QString& valueName) {
     win::HKEY key = 0;
-    if (win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE, keyPath, &key) != win::ERROR_SUCCESS)
+    if (!OpenKey(win::HKEY_LOCAL_MACHINE, keyPath, key))
         return QString();
     QString text;
     common::QueryTextValue(key, valueName, text);
-    win::RegCloseKey(key);
+    CloseKey(key);
     return common::CutAtNul(text);
 }
 
@@ -37,9 +37,9 @@ QString macroExpansion(const QString& macro, bool& known) {
     if (is("$(WinSysPath)") || is("$(WinSysPathSysFile)"))
         return WinSysDir;
     if (is("$(ProgramFiles)")) {
-        const QString dir =
-            UsesNewShell() ? readMachineText(kCurrentVersionKey, QStringLiteral("ProgramFilesDir"))
-                           : QString();
+        const QString dir = UsesNewShell() ? readMachineText(WinCurrentVersionPath(),
+                                                             QStringLiteral("ProgramFilesDir"))
+                                           : QString();
         return dir.isEmpty() ? FirstFixedDrive() : dir;
     }
     if (is("$(CommonFiles)")) {
@@ -137,17 +137,12 @@ QString DaoLibraryPath() {
                                ? CommonFilesPath() + LoadResText(463) + QStringLiteral("DAO\\")
                                : WinDir + QStringLiteral("MSAPPS\\DAO\\");
     // Written without an install-log action: the engine's folder outlives this product.
+    // Failures are reported by the registry routines; the folder is used all the same.
     win::HKEY key = 0;
-    bool ok = win::RegCreateKeyA(win::HKEY_LOCAL_MACHINE, kDaoKey, &key) == win::ERROR_SUCCESS;
-    if (ok) {
-        QByteArray data = (folder + QStringLiteral("DAO3032.DLL")).toUtf8();
-        data.append('\0');
-        ok = win::RegSetValueExA(key, QStringLiteral("Path"), win::REG_SZ, data,
-                                 (unsigned long)data.size()) == win::ERROR_SUCCESS;
-        win::RegCloseKey(key);
+    if (CreateKey(win::HKEY_LOCAL_MACHINE, kDaoKey, QString(), key)) {
+        SetTextValue(key, QStringLiteral("Path"), folder + QStringLiteral("DAO3032.DLL"), false);
+        CloseKey(key);
     }
-    if (!ok)
-        ShowSetupMessage(LoadResText(462), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
     return folder;
 }
 

@@ -10,6 +10,7 @@
 #include "setup/InstallLog.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
+#include "setup/SetupRegistry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -136,13 +137,11 @@ QString CommonFilesPath() {
     if (!UsesNewShell())
         return QString();
     win::HKEY key = 0;
-    if (win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE,
-                         QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion"),
-                         &key) != win::ERROR_SUCCESS)
+    if (!OpenKey(win::HKEY_LOCAL_MACHINE, WinCurrentVersionPath(), key))
         return QString();
     QString text;
     common::QueryTextValue(key, QStringLiteral("CommonFilesDir"), text);
-    win::RegCloseKey(key);
+    CloseKey(key);
     text = common::CutAtNul(text);
     if (!text.isEmpty())
         common::AddBackslash(text);
