@@ -2,6 +2,7 @@
 // A fresh machine for the setup program: its program-wide variables as the start-up sets
 // them, logging off, and every EndSetup recorded (the user declines to quit unless told).
 #include "platform/setupkit/SetupKit.h"
+#include "setup/CopyPrompts.h"
 #include "setup/InstallLog.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
@@ -30,6 +31,12 @@ protected:
         kvsetup::SetupTitle = q("Kestrova Setup");
         kvsetup::DestDir = q("C:\\KV\\");
         kvsetup::SplitChain.clear();
+        kvsetup::SourceDir = q("C:\\SOURCE\\");
+        kvsetup::TempDir = q("C:\\WINDOWS\\TEMP\\");
+        kvsetup::SourceDriveType = 0;
+        kvsetup::OverwriteWarned = false;
+        kvsetup::IgnoreWarned = false;
+        kvsetup::CurrentDisk = 1;
         while (kvsetup::BusyLevels() > 0)
             kvsetup::SetBusyPointer(0);
         kvsetup::SetBusyPointer(0);
