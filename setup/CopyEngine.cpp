@@ -90,15 +90,13 @@ Outcome errorPrompt(const QString& target, const QString& text) {
                : Outcome::Open;
 }
 
-// The temporary file the installation routine left: its name cut at NUL, in the destination
-// folder when relative, and only a name that is not empty is deleted.
-void deletePending(const QString& destDir) {
-    QString name = common::CutAtNul(PendingFile).trimmed();
-    if (name.isEmpty())
-        return;
-    if (DriveRootOf(name).isEmpty() && !IsUncPath(name))
+// The temporary file the installation routine names: cut at NUL, in the destination folder
+// when relative; empty when it named none.
+QString pendingPath(const QString& reported, const QString& destDir) {
+    QString name = common::CutAtNul(reported).trimmed();
+    if (!name.isEmpty() && DriveRootOf(name).isEmpty() && !IsUncPath(name))
         name = destDir + name;
-    QFile::remove(win::machine::toLinuxPath(name));
+    return name;
 }
 
 bool fileDateNotLater(const QDateTime& listDate, const QString& target) {
@@ -132,6 +130,13 @@ void addRegistration(const QString& section, int index, const QString& destDir,
 }
 
 } // namespace
+
+void DeletePendingFile() {
+    // Only a name that is not empty: an empty one would name the current folder.
+    if (!PendingFile.isEmpty())
+        QFile::remove(win::machine::toLinuxPath(PendingFile));
+    PendingFile.clear();
+}
 
 void setCopyDialogHooks(CopyDestinationShown destination, CopyProgressDrawn progress) {
     destinationHook() = std::move(destination);
@@ -229,7 +234,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         QString pending;
         code = win::VerInstallFileA(flags, source, dest, sourceDir, destFolder, QString(), &pending,
                                     255);
-        PendingFile = pending;
+        PendingFile = pendingPath(pending, destDir);
         if (code == 0) {
             if (!same(dest, destName))
                 QFile::rename(win::machine::toLinuxPath(destDir + dest),
@@ -262,7 +267,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         }
     }
     if (code & win::VIF_TEMPFILE)
-        deletePending(destDir);
+        DeletePendingFile();
     if (outcome == Outcome::Skipped) {
         if (placeholder && !existed)
             QFile::remove(win::machine::toLinuxPath(target));

@@ -30,6 +30,9 @@ void CopySectionFiles(const QString& section);
 bool InstallOneFile(const QString& sourceDir, const QString& destDir, const QString& sourceName,
                     const QString& destName, bool shared);
 
+// Deletes the temporary file the installation routine left (PendingFile, a full path), if any.
+void DeletePendingFile();
+
 // The percentage the progress bar shows: while copying (allowExtremes false) 0 shows as 1 and
 // 100 as 99.
 int ProgressPercent(double fraction, bool allowExtremes);

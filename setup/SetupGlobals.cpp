@@ -1,6 +1,6 @@
 #include "setup/SetupGlobals.h"
 
-#include "platform/runtime/RuntimeError.h"
+#include "setup/SetupExit.h"
 
 namespace kvsetup {
 
@@ -15,7 +15,7 @@ void EndSetup(forms::Form* frm, int& code) {
     if (handler())
         handler()(frm, code);
     else
-        vb::End();
+        FinishSetup(frm, code);
 }
 
 void setEndSetupHandler(EndSetupHandler h) {

@@ -31,7 +31,7 @@ inline QString CurrentGroupName;
 inline bool ProgramGroupMade = false;
 inline int JoinFileNumber = 0;
 inline QString TempDir;
-inline QString PendingFile;
+inline QString PendingFile; // full path of the temporary file of the installation routine
 // The destination name of the split file whose parts are being read (empty when none).
 inline QString SplitChain;
 
@@ -45,8 +45,7 @@ inline constexpr int ExitSuccess = 6;
 // and in tests, where the program's end is recorded instead of done; every caller returns
 // right after it. The window is the one that gave up (nullptr for the backdrop).
 void EndSetup(forms::Form* frm, int& code);
-// The exit's body: the setup sequence installs it; tests install a recorder. Until one is
-// installed EndSetup ends the program at once.
+// Tests put a recorder in place of the exit's body (FinishSetup); empty restores it.
 using EndSetupHandler = std::function<void(forms::Form* frm, int& code)>;
 void setEndSetupHandler(EndSetupHandler handler);
 
