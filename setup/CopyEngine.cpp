@@ -203,15 +203,12 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
     PendingFile.clear();
     unsigned long flags = 0;
     const bool existed = FileIsPresent(target);
-    // The empty file that gives the target a name; it goes again when the copy is skipped.
-    bool placeholder = false;
     Outcome outcome = Outcome::Open;
     unsigned long code = 0;
     while (outcome == Outcome::Open) {
-        if (!FileIsPresent(target)) {
-            QFile empty(win::machine::toLinuxPath(target));
-            placeholder = empty.open(QIODevice::WriteOnly) || placeholder;
-        }
+        // Windows gives a new target its short name through an empty file made first; this
+        // machine keeps no short names, so a target not yet there is named as it is and no
+        // empty file is made (none can be left behind by a skipped copy either).
         QString sourceDir = sourceDirIn;
         QString source = sourceName;
         QString dest = destName;
@@ -221,7 +218,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
                 sourceDir = ShortPathOf(sourceDirIn);
                 source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
                 destFolder = ShortPathOf(destDir);
-                dest = FileNamePart(ShortPathOf(target));
+                dest = FileIsPresent(target) ? FileNamePart(ShortPathOf(target)) : destName;
             } catch (const vb::RuntimeError& e) {
                 ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(507),
                                  vb::vbExclamation | vb::vbOKOnly, SetupTitle);
@@ -269,8 +266,6 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
     if (code & win::VIF_TEMPFILE)
         DeletePendingFile();
     if (outcome == Outcome::Skipped) {
-        if (placeholder && !existed)
-            QFile::remove(win::machine::toLinuxPath(target));
         LogAbort();
         return false;
     }

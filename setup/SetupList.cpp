@@ -9,6 +9,10 @@
 #include "setup/SetupPaths.h"
 #include "setup/SetupRegistry.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
 namespace kvsetup {
 
 namespace {
@@ -58,11 +62,46 @@ QString macroExpansion(const QString& macro, bool& known) {
 
 } // namespace
 
+namespace {
+
+using IniSections = QHash<QString, QHash<QString, QString>>;
+
+// Set when a reading pass begins: the pass reads the file as it is then.
+bool forgetList = false;
+
+// The list is read once and kept while the file stays as it is: every key of a long list
+// would otherwise read the whole file again.
+const IniSections& readList(const QString& native) {
+    struct Cached {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        IniSections sections;
+    };
+    static Cached cache;
+    if (forgetList) {
+        cache = Cached();
+        forgetList = false;
+    }
+    const QFileInfo info(native);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (cache.path != native || cache.modified != modified || cache.size != size) {
+        cache.sections = win::machine::readIniFile(native);
+        cache.path = native;
+        cache.modified = modified;
+        cache.size = size;
+    }
+    return cache.sections;
+}
+
+} // namespace
+
 QString ReadListKey(const QString& file, const QString& section, const QString& key) {
     const QString native = win::machine::toLinuxPath(file);
     if (native.isEmpty())
         return QString();
-    const auto ini = win::machine::readIniFile(native);
+    const IniSections& ini = readList(native);
     const auto s = ini.find(section.toLower());
     if (s == ini.end())
         return QString();
@@ -85,8 +124,10 @@ void ReportInvalidListLine(const QString& section, const QString& line) {
 }
 
 bool ParseFileLine(const QString& section, int n, FileRecord& record) {
-    if (n == 1)
+    if (n == 1) {
         SplitChain.clear();
+        forgetList = true;
+    }
     const QString line = ReadListKey(SetupListPath, section, QStringLiteral("File%1").arg(n));
     if (line.isEmpty()) {
         if (!SplitChain.isEmpty()) {

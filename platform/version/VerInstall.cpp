@@ -77,7 +77,8 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
         return VIF_CANNOTREADSRC;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return VIF_CANNOTCREATE;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // One buffer for the run: a fresh megabyte for every small file costs more than its copy.
+    static QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
         if (n < 0) {

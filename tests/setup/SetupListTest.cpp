@@ -138,6 +138,15 @@ TEST_F(SetupList, EveryPassStartsWithoutASplitFile) {
     EXPECT_TRUE(machine.boxes.empty());
 }
 
+TEST_F(SetupList, EveryPassReadsTheListAsItIsThen) {
+    list("[Files]\nFile1=1,,A,A,,,,1/1/96,1\n");
+    ASSERT_EQ(readAll().size(), 1u);
+    list("[Files]\nFile1=1,,B,B,,,,1/1/96,1\n"); // the same size, at once
+    const auto r = readAll();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].DestName, q("B"));
+}
+
 TEST_F(SetupList, AGapInTheNumberingEndsTheReading) {
     list("[Files]\nFile1=1,,A,A,,,,1/1/96,1\nFile2=1,,B,B,,,,1/1/96,1\n"
          "File4=1,,D,D,,,,1/1/96,1\n");
