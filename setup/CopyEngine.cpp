@@ -39,10 +39,6 @@ bool same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // The longest a path the language's file calls take; a longer one reads as not there.
 QString longOrSame(const QString& path) {
     try {
@@ -306,7 +302,7 @@ void CopySectionFiles(const QString& section) {
                     const QString key = record.IsShared       ? QStringLiteral("SharedFile")
                                         : record.IsSystemFile ? QStringLiteral("SystemFile")
                                                               : QStringLiteral("PrivateFile");
-                    LogNewAction(key, quoted(destDir + destName));
+                    LogNewAction(key, ActionData(destDir + destName));
                     actionOpen = true;
                     if (!record.IsShared && !record.IsSystemFile)
                         ConfirmOverwrite(destDir + destName);

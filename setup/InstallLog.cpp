@@ -15,6 +15,14 @@ void check(long result, int kind) {
 }
 } // namespace
 
+QString ActionData(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString ActionData(const QString& first, const QString& second) {
+    return ActionData(first) + QStringLiteral(", ") + ActionData(second);
+}
+
 bool LoggingEnabled() {
     return g_enabled;
 }

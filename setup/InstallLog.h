@@ -6,6 +6,11 @@
 
 namespace kvsetup {
 
+// An action's data: each name between double quotes, two of them separated by a comma and a
+// blank ("C:\KV", or "HKEY_LOCAL_MACHINE\SOFTWARE", "Kestrova").
+QString ActionData(const QString& name);
+QString ActionData(const QString& first, const QString& second);
+
 // True while OnLogFailure is handling a failure.
 inline bool LogFailureActive = false;
 

@@ -13,10 +13,6 @@
 namespace kvsetup {
 
 namespace {
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 // No Program Manager answers on this machine: every conversation fails.
 bool progmanConversation(const QString& /*command*/) {
     return false;
@@ -74,7 +70,7 @@ void MakeShellFolder(QString name, bool log) {
     if (name.isEmpty())
         return;
     if (log)
-        LogNewAction(QStringLiteral("ShellFolder"), quoted(name));
+        LogNewAction(QStringLiteral("ShellFolder"), ActionData(name));
     while (kvstkit::fCreateShellFolder(name) == 0) {
         if (ShowSetupMessage(LoadResText(465, {QStringLiteral("|1"), name}),
                              vb::vbRetryCancel | vb::vbExclamation, SetupTitle) == vb::vbCancel) {
@@ -90,8 +86,7 @@ void MakeShellLink(const QString& program, const QString& arguments, QString cap
     // Logged under the name the shortcut is made with.
     QuotesToApostrophes(caption);
     if (log)
-        LogNewAction(QStringLiteral("ShellLink"),
-                     quoted(CurrentGroupName) + QStringLiteral(", ") + quoted(caption));
+        LogNewAction(QStringLiteral("ShellLink"), ActionData(CurrentGroupName, caption));
     while (kvstkit::fCreateShellLink(CurrentGroupName, caption, program, arguments) == 0) {
         const int answer = ShowSetupMessage(LoadResText(466, {QStringLiteral("|1"), caption}),
                                             vb::vbAbortRetryIgnore | vb::vbExclamation, SetupTitle);
@@ -124,14 +119,13 @@ void ProgmanDde(forms::Form* /*form*/, const QString& group, const QString& comm
     bool ok = false;
     if (mode == 1) {
         if (log)
-            LogNewAction(QStringLiteral("ProgManItem"),
-                         quoted(group) + QStringLiteral(", ") + quoted(caption));
+            LogNewAction(QStringLiteral("ProgManItem"), ActionData(group, caption));
         progmanConversation(QStringLiteral("[ReplaceItem(") + caption + QStringLiteral(")]"));
         ok = progmanConversation(QStringLiteral("[AddItem(") + commandOrFile + QLatin1Char(',') +
                                  caption + QStringLiteral(",,,)]"));
     } else {
         if (log)
-            LogNewAction(QStringLiteral("ProgManGroup"), quoted(group));
+            LogNewAction(QStringLiteral("ProgManGroup"), ActionData(group));
         ok = progmanConversation(QStringLiteral("[CreateGroup(") + group + QStringLiteral(")]")) &&
              progmanConversation(QStringLiteral("[ShowGroup(") + group + QStringLiteral(", 1)]"));
     }

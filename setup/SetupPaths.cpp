@@ -273,7 +273,7 @@ bool CreateDirChain(const QString& path) {
         const QString dir = chain.left(p);
         if (changesInto(dir))
             continue;
-        LogNewAction(QStringLiteral("CreateDir"), QLatin1Char('"') + dir + QLatin1Char('"'));
+        LogNewAction(QStringLiteral("CreateDir"), ActionData(dir));
         try {
             vb::MkDir(dir);
             LogCommit();

@@ -21,10 +21,6 @@ std::vector<CachedKey>& keyCache() {
     return cache;
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void reportRegistryError() {
     ShowSetupMessage(LoadResText(462), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
 }
@@ -32,8 +28,7 @@ void reportRegistryError() {
 bool setValue(win::HKEY handle, const QString& name, unsigned long type, const QByteArray& data,
               bool log) {
     if (log)
-        LogNewAction(QStringLiteral("RegValue"),
-                     quoted(KeyPathOf(handle)) + QStringLiteral(", ") + quoted(name));
+        LogNewAction(QStringLiteral("RegValue"), ActionData(KeyPathOf(handle), name));
     const bool ok = win::RegSetValueExA(handle, name, type, data, (unsigned long)data.size()) ==
                     win::ERROR_SUCCESS;
     if (ok) {
@@ -107,8 +102,8 @@ bool CreateKey(win::HKEY root, const QString& path, const QString& subkey, win::
     const QString rootName = KeyPathOf(root);
     const bool logged = !sub.isEmpty();
     if (logged)
-        LogNewAction(QStringLiteral("RegKey"), quoted(rootName + QLatin1Char('\\') + path) +
-                                                   QStringLiteral(", ") + quoted(sub));
+        LogNewAction(QStringLiteral("RegKey"),
+                     ActionData(rootName + QLatin1Char('\\') + path, sub));
     if (win::RegCreateKeyA(root, full, &handle) == win::ERROR_SUCCESS) {
         if (logged)
             LogCommit();
