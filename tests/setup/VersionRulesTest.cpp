@@ -1,4 +1,5 @@
 #include "setup/VersionRules.h"
+#include "platform/machine/Machine.h"
 #include "platform/version/FileVersion.h"
 #include "setup/SetupListLine.h"
 #include "tests/setup/SetupFixture.h"
@@ -48,6 +49,13 @@ TEST_F(VersionRules, AFileCarriesItsVersionRecordAtItsEnd) {
     writeFile(lib, bytes);
     EXPECT_FALSE(GetVersionRecord(q("C:\\KV\\LIB.DLL"), v));
     EXPECT_FALSE(GetVersionRecord(q("C:\\KV\\MISSING.DLL"), v));
+}
+
+TEST_F(VersionRules, OurOwnProgramCarriesTheProductVersion) {
+    win::VS_FIXEDFILEINFO v;
+    const QString setup = win::machine::toWindowsPath(q(KV_BIN_DIR "/KVSetup"));
+    ASSERT_TRUE(GetVersionRecord(setup, v)) << setup.toStdString();
+    EXPECT_EQ(partsOf(v), (Parts{2, 0, 0, 0}));
 }
 
 TEST_F(VersionRules, AVersionLineDropsTheFourthNumber) {
