@@ -1,6 +1,8 @@
 // The organizer: start-up, then the window events until the main window closes.
 #include "organizer/app/Startup.h"
+#include "organizer/education/frmSetup.h"
 #include "organizer/session/frmCurrent.h"
+#include "organizer/session/frmNewSession.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
     // The program has always read its command line as one text.
     const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     kv::ProvideCurrentSessionWindow();
+    kv::ProvideNewSessionWindow();
+    kv::ProvideSetupWindow();
     kv::Main(commandLine);
     return QApplication::exec();
 }

@@ -51,10 +51,10 @@ void BM_CurrentSessionWindow(benchmark::State& state) {
         kv::StartPage = 2;
         auto window = std::make_unique<kv::frmCurrent>();
         window->show();
-        window->cbxPrjDescription.setListIndex(0);
-        window->cbxExmDescription.setListIndex(0);
-        identifiers = window->cbxPrjIdentifier.ListCount();
-        subjects = window->cbxExmSubject.ListCount();
+        window->Project.cbxPrjDescription.setListIndex(0);
+        window->Exam.cbxExmDescription.setListIndex(0);
+        identifiers = window->Project.cbxPrjIdentifier.ListCount();
+        subjects = window->Exam.cbxExmSubject.ListCount();
         benchmark::DoNotOptimize(identifiers + subjects);
     }
     if (identifiers != Items || subjects != Items)
@@ -117,10 +117,11 @@ Blueprint blueprintOfTheWindow() {
     b.size = window.size();
     std::map<const QWidget*, int> index;
     const std::vector<const forms::ComboBox*> filled = {
-        &window.cbxShdDescription, &window.cbxPrjDescription, &window.cbxExmDescription,
-        &window.cbxShdInstructor,  &window.cbxInsLast,        &window.cbxInsDepartment,
-        &window.cbxFASource,       &window.cbxFASession,      &window.cbxPrjIdentifier,
-        &window.cbxExmSubject};
+        &window.Schedule.cbxShdDescription, &window.Project.cbxPrjDescription,
+        &window.Exam.cbxExmDescription,     &window.Schedule.cbxShdInstructor,
+        &window.Instructor.cbxInsLast,      &window.Instructor.cbxInsDepartment,
+        &window.FinancialAid.cbxFASource,   &window.FinancialAid.cbxFASession,
+        &window.Project.cbxPrjIdentifier,   &window.Exam.cbxExmSubject};
     for (QWidget* w : window.findChildren<QWidget*>()) {
         Part p;
         if (auto* combo = dynamic_cast<forms::ComboBox*>(w)) {
@@ -178,20 +179,21 @@ Blueprint blueprintOfTheWindow() {
         b.parts.push_back(std::move(p));
     }
     const auto part = [&](const QWidget& w) { return index.at(&w); };
-    b.onLoad = {{storedQuery("CRS - Populate Descriptions"), part(window.cbxShdDescription)},
-                {storedQuery("CRS - Sum Of Credits"), part(window.lblShdSummaryCredits)},
-                {storedQuery("CRS - Populate Descriptions"), part(window.cbxPrjDescription)},
-                {storedQuery("CRS - Populate Descriptions"), part(window.cbxExmDescription)},
-                {storedQuery("CRS - Populate Instructors"), part(window.cbxShdInstructor), 2},
-                {storedQuery("OH - Populate Instructors"), part(window.cbxInsLast)},
-                {storedQuery("OH - Populate Departments"), part(window.cbxInsDepartment)},
-                {storedQuery("FAID - Select Institutions"), part(window.cbxFASource)},
-                {storedQuery("FAID - Select Sessions"), part(window.cbxFASession)}};
+    b.onLoad = {
+        {storedQuery("CRS - Populate Descriptions"), part(window.Schedule.cbxShdDescription)},
+        {storedQuery("CRS - Sum Of Credits"), part(window.Schedule.lblShdSummaryCredits)},
+        {storedQuery("CRS - Populate Descriptions"), part(window.Project.cbxPrjDescription)},
+        {storedQuery("CRS - Populate Descriptions"), part(window.Exam.cbxExmDescription)},
+        {storedQuery("CRS - Populate Instructors"), part(window.Schedule.cbxShdInstructor), 2},
+        {storedQuery("OH - Populate Instructors"), part(window.Instructor.cbxInsLast)},
+        {storedQuery("OH - Populate Departments"), part(window.Instructor.cbxInsDepartment)},
+        {storedQuery("FAID - Select Institutions"), part(window.FinancialAid.cbxFASource)},
+        {storedQuery("FAID - Select Sessions"), part(window.FinancialAid.cbxFASession)}};
     b.onCourse = {
         {QByteArrayLiteral("SELECT DISTINCT Identifier FROM PROJECT WHERE Course = 'Biology' AND "
                            "Kind = 'PR' ORDER BY Identifier"),
-         part(window.cbxPrjIdentifier)},
-        {storedQuery("PRJ - Select Exams"), part(window.cbxExmSubject), 1, true}};
+         part(window.Project.cbxPrjIdentifier)},
+        {storedQuery("PRJ - Select Exams"), part(window.Exam.cbxExmSubject), 1, true}};
     return b;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/forms/KeyCodes.h"
 #include "platform/forms/ListOrder.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStylePainter>
@@ -194,6 +196,58 @@ int ComboBox::ItemData(int index) const {
 void ComboBox::setItemData(int index, int data) {
     checkIndex(index, 381);
     QComboBox::setItemData(index, data);
+}
+
+void ComboBox::showPopup() {
+    if (m_style == vbComboDropdownList) {
+        if (!m_listWatched)
+            events().watch(view(), ControlEvents::Keys);
+        m_listWatched = true;
+        QComboBox::showPopup();
+        // The list's own key filters come and go with the popup; these go before them, and
+        // Escape before the handlers.
+        view()->installEventFilter(&events());
+        view()->installEventFilter(this);
+        return;
+    }
+    QComboBox::showPopup();
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_listWatched || watched != view())
+        return QComboBox::eventFilter(watched, event);
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The open list picks on these keys before they arrive as keys: KeyDown is asked
+        // first, and the key press that follows belongs to this decision.
+        const bool picks = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_F4 ||
+                           (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+        if (!picks)
+            return false;
+        int keyCode = keyCodeOf(*key);
+        if (onKeyDown)
+            onKeyDown(keyCode, shiftOf(key->modifiers()));
+        m_decidedKey = key->key();
+        m_decidedDiscard = keyCode == 0;
+        if (!m_decidedDiscard)
+            return false;
+        key->accept();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        hidePopup();
+        return true;
+    }
+    if (key->key() != m_decidedKey)
+        return false;
+    m_decidedKey = 0;
+    int keyAscii = keyAsciiOf(*key);
+    if (m_decidedDiscard && keyAscii != 0 && onKeyPress)
+        onKeyPress(keyAscii);
+    return true;
 }
 
 void ComboBox::paintEvent(QPaintEvent* event) {

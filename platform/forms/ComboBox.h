@@ -5,7 +5,10 @@
 // text changes by typing or by code setting Text, not for a pick. Code may set any text, also
 // on a pick-only list: an entry equal to it (without regard to case) becomes the chosen one,
 // else none is chosen and the text stands on its own. Typing over the text of a drop-down
-// combo leaves no entry chosen (ListIndex -1).
+// combo leaves no entry chosen (ListIndex -1). While the list of a pick-only list is open, its
+// keys still go to its KeyDown and KeyPress, which may discard them there too (the keys that
+// pick from the open list, Return, Enter, F4 and Alt+Down, pick only when KeyDown lets them);
+// Escape closes the list without a pick whatever they do.
 #include "platform/forms/Control.h"
 
 #include <functional>
@@ -44,8 +47,11 @@ public:
     std::function<void()> onClick;
     std::function<void()> onChange;
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int findEntry(const QString& text, Qt::CaseSensitivity cs) const;
@@ -59,6 +65,9 @@ private:
     std::optional<QString> m_ownText; // pick-only list showing a text set by code
     QString m_lastText;
     bool m_byCode = false;
+    bool m_listWatched = false;
+    int m_decidedKey = 0; // the open list's picking key that KeyDown has judged
+    bool m_decidedDiscard = false;
 };
 
 } // namespace forms

@@ -168,14 +168,32 @@ bool ControlEvents::mouse(QWidget* target, QMouseEvent* event) {
         break;
     case QEvent::MouseButtonPress:
         m_pressedInside = event->button() == Qt::LeftButton;
+        if (m_handlers.onMouseDown)
+            m_handlers.onMouseDown(buttonsOf(event->button()), shiftOf(event->modifiers()),
+                                   pixelsToTwips(at.x()), pixelsToTwips(at.y()));
         break;
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        // MouseUp sees what the release did (a check box has its new value).
+        const bool delivered = bool(m_handlers.onMouseUp);
+        if (delivered) {
+            m_redelivering = true;
+            QCoreApplication::sendEvent(target, event);
+            if (!alive)
+                return true;
+            m_redelivering = false;
+        }
         if (m_pressedInside && event->button() == Qt::LeftButton && m_click && *m_click &&
             m_surface->rect().contains(at)) {
             m_pressedInside = false;
             (*m_click)();
+            if (!alive)
+                return true;
         }
-        break;
+        if (m_handlers.onMouseUp)
+            m_handlers.onMouseUp(buttonsOf(event->button()), shiftOf(event->modifiers()),
+                                 pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+        return !alive || delivered;
+    }
     case QEvent::MouseButtonDblClick:
         if (m_handlers.onDblClick)
             m_handlers.onDblClick();

@@ -5,7 +5,8 @@
 // An empty member does nothing. Keys: KeyDown, then KeyPress for a key that types a
 // character; each may discard the key by setting its argument to 0, and KeyPress may replace
 // the character by another. A key discarded by either does not reach the control, and KeyPress
-// runs even when KeyDown discarded the key.
+// runs even when KeyDown discarded the key. MouseUp runs once the control has taken the release
+// (a check box has its new value).
 #include <functional>
 
 namespace forms {
@@ -18,6 +19,9 @@ struct ControlHandlers {
     std::function<void(int& keyCode, int shift)> onKeyUp;
     // Pointer position in twips from the control's top-left corner.
     std::function<void(int button, int shift, int x, int y)> onMouseMove;
+    // A button pressed and let go over the control (the button that changed).
+    std::function<void(int button, int shift, int x, int y)> onMouseDown;
+    std::function<void(int button, int shift, int x, int y)> onMouseUp;
     std::function<void()> onDblClick;
 };
 

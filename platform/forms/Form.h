@@ -168,9 +168,10 @@ signals:
     void unloaded();
 
 protected:
-    bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // A window's life is the runtime's alone: windows take these through the events above.
+    bool event(QEvent* event) final;
+    void changeEvent(QEvent* event) final;
+    void closeEvent(QCloseEvent* event) final;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -1,7 +1,9 @@
 #include "tests/support/TestMachine.h"
 
+#include "platform/forms/CommonDialog.h"
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/shell/ShellOpen.h"
 
 #include <cstdlib>
 #include <QDir>
@@ -43,14 +45,35 @@ TestMachine::TestMachine() {
         }
     });
     vb::setEndHook([this] { ++ends; });
+    forms::setFileDialogResponder([this](const forms::FileDialogCall& call) {
+        dialogs.push_back(call.dialogTitle + QLatin1Char('|') + call.filter);
+        return chosenFile;
+    });
+    win::setDocumentOpener([this](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
 }
 
 TestMachine::~TestMachine() {
     vb::setMsgBoxResponder({});
     vb::setEndHook({});
     vb::setClock({});
+    forms::setFileDialogResponder({});
+    win::setDocumentOpener({});
     win::machine::setProgramFolder(QString());
     win::machine::setRoot(QString());
+}
+
+QStringList TestMachine::prompts() const {
+    QStringList list;
+    for (const vb::MsgBoxCall& box : boxes)
+        list << box.prompt;
+    return list;
+}
+
+void TestMachine::setNow(const QDateTime& now) {
+    vb::setClock([now] { return now; });
 }
 
 QString TestMachine::root() const {

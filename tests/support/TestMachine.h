@@ -1,8 +1,14 @@
 #pragma once
 // A fresh simulated machine for one test: its own root folder, a program folder holding
-// the shipped files, its own autostart folder, and every message box and program end
-// recorded instead of shown.
+// the shipped files, its own autostart folder, and every seam of the programs owned by the
+// test: message boxes, program ends, open-file dialogs and documents opened are recorded
+// instead of shown, and "today" is the machine's clock.
 #include "platform/forms/MsgBox.h"
+
+#include <optional>
+#include <QDateTime>
+#include <QStringList>
+#include <QUrl>
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -45,6 +51,19 @@ public:
     std::deque<int> answers;
     // Program ends requested through vb::End().
     int ends = 0;
+    // The prompts of the boxes shown, in order.
+    QStringList prompts() const;
+
+    // The clock: the system's until a test sets the moment.
+    void setNow(const QDateTime& now);
+
+    // Open-file dialogs: each records its title and filter ("title|filter") and answers with
+    // chosenFile, a Linux path ("" cancels).
+    QStringList dialogs;
+    QString chosenFile;
+
+    // Documents and folders the programs opened through the shell, never reaching the desktop.
+    std::vector<QUrl> opened;
 
 private:
     QTemporaryDir m_dir;

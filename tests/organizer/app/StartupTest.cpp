@@ -236,17 +236,14 @@ class WorkspaceWindow : public forms::Form {
 public:
     WorkspaceWindow() : forms::Form(QStringLiteral("frmCurrent"), kv::OrganizerWindowClass) {
         kv::registerWorkspaceWindow(this);
+        onUnload = [this](int&) {
+            closed = true;
+            dataFileWasOpen = kv::MainDb != nullptr;
+            kv::unregisterWorkspaceWindow(this);
+        };
     }
     bool closed = false;
     bool dataFileWasOpen = false;
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        closed = true;
-        dataFileWasOpen = kv::MainDb != nullptr;
-        kv::unregisterWorkspaceWindow(this);
-        event->accept();
-    }
 };
 
 TEST_F(ShutdownTest, OpenWorkspaceWindowsCloseFirstWhileTheDataFileIsOpen) {
@@ -255,7 +252,7 @@ TEST_F(ShutdownTest, OpenWorkspaceWindowsCloseFirstWhileTheDataFileIsOpen) {
     WorkspaceWindow alreadyClosed;
     current.show();
     alreadyClosed.show();
-    alreadyClosed.close();
+    alreadyClosed.Unload();
     alreadyClosed.closed = false;
     closeMainWindow();
     EXPECT_TRUE(current.closed);

@@ -7,6 +7,7 @@
 #include "organizer/app/Startup.h"
 #include "organizer/mainwin/frmMain.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/OrganizerGlobals.h"
 #include "tests/support/TestMachine.h"
 
 #include <optional>
@@ -25,20 +26,7 @@ protected:
     void TearDown() override { resetOrganizer(); }
 
     // What a new process starts with.
-    static void resetOrganizer() {
-        delete kv::MainForm.loaded();
-        kv::SharedRecordset.reset();
-        kv::MainDb.reset();
-        kv::ProgramSettings = {};
-        kv::UserData = {};
-        kv::SchoolData = {};
-        kv::SemesterDates = {};
-        kv::CurrentSession.clear();
-        kv::AppTitle.clear();
-        kv::SqlText.clear();
-        kv::StartPage = 0;
-        kv::OpenWorkspaceCount = 0;
-    }
+    static void resetOrganizer() { resetOrganizerGlobals(); }
 
     // The organizer ends and starts again on the same machine.
     void restart(const QString& commandLine = QString()) {

@@ -5,14 +5,11 @@
 #include "platform/forms/Twips.h"
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
+#include "tests/support/Printers.h"
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

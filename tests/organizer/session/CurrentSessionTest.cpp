@@ -1,7 +1,10 @@
+#include "organizer/app/Startup.h"
 #include "organizer/core/Messages.h"
 #include "tests/organizer/session/SessionFixture.h"
 
 namespace {
+
+using namespace kvtest;
 
 using kvtest::ProjectRow;
 using kvtest::SessionTest;
@@ -22,18 +25,15 @@ TEST_F(SessionTest, ExamEnteredOnTheExamTabReplacesItsRow) {
     addRow({subject, "", "Final", "Chemistry", "11 02 26", "Set", "", "", "", "0", "EX"});
 
     // From the main window's navigator.
-    kv::ProvideCurrentSessionWindow();
-    kv::frmMain& main = kv::MainForm();
-    main.show();
-    click(main.lblNavigator[1]);
+    openFromTheMainWindow();
     ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
     kv::frmCurrent& w = *kv::CurrentForm.loaded();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.SSTab1.Tab(), 0);
-    chooseTab(w, 3);
+    chooseTab(w.SSTab1, 3);
     ASSERT_EQ(w.SSTab1.Tab(), 3);
-    pick(w.cbxExmDescription, QStringLiteral("Calculus I"));
-    type(w.cbxExmSubject, subject);
+    choose(w.Exam.cbxExmDescription, QStringLiteral("Calculus I"));
+    type(w.Exam.cbxExmSubject, subject);
     EXPECT_TRUE(w.cmdApply.isEnabled());
 
     // Without an importance nothing is stored.
@@ -44,11 +44,11 @@ TEST_F(SessionTest, ExamEnteredOnTheExamTabReplacesItsRow) {
     EXPECT_EQ(machine.boxes[0].title, QStringLiteral("Error while save"));
     EXPECT_EQ(rows()[0].Notes, QStringLiteral("old notes"));
 
-    pick(w.cbxExmImportance, QStringLiteral("Mid-Term"));
-    pickWith(w.btnExmDueDate, QDate(2026, 11, 20));
-    EXPECT_EQ(w.btnExmDueDate.Caption(), QStringLiteral("11/20/26"));
-    pickWith(w.btnExmRemindDate, QDate(2026, 11, 17));
-    EXPECT_EQ(w.btnExmRemindDate.Caption(), QStringLiteral("11/17/26"));
+    choose(w.Exam.cbxExmImportance, QStringLiteral("Mid-Term"));
+    pickDateWith(w.Exam.btnExmDueDate, QDate(2026, 11, 20));
+    EXPECT_EQ(w.Exam.btnExmDueDate.Caption(), QStringLiteral("11/20/26"));
+    pickDateWith(w.Exam.btnExmRemindDate, QDate(2026, 11, 17));
+    EXPECT_EQ(w.Exam.btnExmRemindDate.Caption(), QStringLiteral("11/17/26"));
     click(w.cmdApply);
 
     EXPECT_EQ(machine.boxes.size(), 1u);
@@ -91,8 +91,12 @@ TEST_F(SessionTest, WindowOpensOnTheStartPage) {
         EXPECT_FALSE(w.cmdApply.isEnabled());
         EXPECT_EQ(kv::OpenWorkspaceCount, 1);
         EXPECT_EQ(kv::SkipSessionLimits, 0);
-        EXPECT_EQ(w.crs_Session.Caption(), QStringLiteral("Fall 2026"));
+        EXPECT_EQ(w.Schedule.crs_Session.Caption(), QStringLiteral("Fall 2026"));
         EXPECT_EQ(w.SessionPeriod, QStringLiteral("2026 Fall"));
+        // Its border is fixed: the desktop cannot size it.
+        const QSize size = w.size();
+        w.resize(size + QSize(120, 80));
+        EXPECT_EQ(w.size(), size);
         ASSERT_TRUE(closeWindow(w));
         EXPECT_EQ(kv::OpenWorkspaceCount, 0);
     }
@@ -102,20 +106,20 @@ TEST_F(SessionTest, WindowOpensOnTheStartPage) {
 TEST_F(SessionTest, SwitchingTabsKeepsEachTabsButtonsAndEndsNewEntry) {
     addCourse(QStringLiteral("Biology"));
     kv::frmCurrent& w = open(2);
-    choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-    type(w.cbxPrjIdentifier, QStringLiteral("Lab report"));
+    choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("Lab report"));
     EXPECT_TRUE(w.cmdApply.isEnabled());
-    chooseTab(w, 5);
+    chooseTab(w.SSTab1, 5);
     EXPECT_FALSE(w.cmdApply.isEnabled());
     EXPECT_FALSE(w.cmdNew.isEnabled());
-    chooseTab(w, 0);
+    chooseTab(w.SSTab1, 0);
     EXPECT_EQ(w.cmdRemove.Caption(), QStringLiteral("&Drop"));
-    chooseTab(w, 2);
+    chooseTab(w.SSTab1, 2);
     EXPECT_TRUE(w.cmdApply.isEnabled());
     EXPECT_EQ(w.cmdRemove.Caption(), QStringLiteral("&Remove"));
     // The tab change ended new-entry mode: the identifier is read-only again.
-    type(w.cbxPrjIdentifier, QStringLiteral("x"));
-    EXPECT_EQ(w.cbxPrjIdentifier.Text(), QStringLiteral("Lab report"));
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("x"));
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text(), QStringLiteral("Lab report"));
     EXPECT_EQ(prompts(), QStringList{QStringLiteral(
                              "Error: 1019\r\nValue is Read-Only for existing data.\rPress \"New\" "
                              "button for new entry.")});
@@ -123,18 +127,18 @@ TEST_F(SessionTest, SwitchingTabsKeepsEachTabsButtonsAndEndsNewEntry) {
 
 // Enters a project on the Project tab and leaves it unsaved.
 void enterProject(kv::frmCurrent& w, const QString& identifier, const QString& topic) {
-    kvtest::SessionTest::chooseTab(w, 2);
-    kvtest::SessionTest::choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-    kvtest::SessionTest::type(w.cbxPrjIdentifier, identifier);
-    kvtest::SessionTest::type(*w.tbxPrjTopic.editor(), topic);
-    kvtest::SessionTest::choose(w.cbxPrjImportance, QStringLiteral("Choice"));
+    kvtest::chooseTab(w.SSTab1, 2);
+    kvtest::choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+    kvtest::type(w.Project.cbxPrjIdentifier, identifier);
+    kvtest::type(w.Project.tbxPrjTopic, topic);
+    kvtest::choose(w.Project.cbxPrjImportance, QStringLiteral("Choice"));
 }
 
 void enterExam(kv::frmCurrent& w, const QString& subject) {
-    kvtest::SessionTest::chooseTab(w, 3);
-    kvtest::SessionTest::choose(w.cbxExmDescription, QStringLiteral("Biology"));
-    kvtest::SessionTest::type(w.cbxExmSubject, subject);
-    kvtest::SessionTest::choose(w.cbxExmImportance, QStringLiteral("Final"));
+    kvtest::chooseTab(w.SSTab1, 3);
+    kvtest::choose(w.Exam.cbxExmDescription, QStringLiteral("Biology"));
+    kvtest::type(w.Exam.cbxExmSubject, subject);
+    kvtest::choose(w.Exam.cbxExmImportance, QStringLiteral("Final"));
 }
 
 TEST_F(SessionTest, ClosingAsksOnceAndSavesEveryChangedTab) {
@@ -176,11 +180,11 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
     addCourse(QStringLiteral("Biology"));
     addRow({"Essay", "Old topic", "Extreme", "Biology", "11 02 26", "Set", "", "", "", "", "PR"});
     kv::frmCurrent& w = open(2);
-    choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-    choose(w.cbxPrjIdentifier, QStringLiteral("Essay"));
-    w.tbxPrjTopic.editor()->setFocus();
-    QTest::keyClick(w.tbxPrjTopic.editor(), Qt::Key_End);
-    QTest::keyClicks(w.tbxPrjTopic.editor(), QStringLiteral(" revised"));
+    choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+    choose(w.Project.cbxPrjIdentifier, QStringLiteral("Essay"));
+    w.Project.tbxPrjTopic.editor()->setFocus();
+    QTest::keyClick(w.Project.tbxPrjTopic.editor(), Qt::Key_End);
+    QTest::keyClicks(w.Project.tbxPrjTopic.editor(), QStringLiteral(" revised"));
     failInserts(true);
 
     click(w.cmdApply);
@@ -188,7 +192,7 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].Topic, QStringLiteral("Old topic"));
     EXPECT_TRUE(w.cmdApply.isEnabled());
-    EXPECT_EQ(w.tbxPrjTopic.Text(), QStringLiteral("Old topic revised"));
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Old topic revised"));
 
     // Closing saves again; the failure keeps the window open with what was typed.
     machine.boxes.clear();
@@ -196,13 +200,43 @@ TEST_F(SessionTest, FailedSaveKeepsTheStoredRowAndTheInput) {
     EXPECT_EQ(prompts(), (QStringList{CloseQuestion, FailedSave}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(kv::OpenWorkspaceCount, 1);
-    EXPECT_EQ(w.tbxPrjTopic.Text(), QStringLiteral("Old topic revised"));
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Old topic revised"));
 
     failInserts(false);
     ASSERT_TRUE(closeWindow(w));
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].Topic, QStringLiteral("Old topic revised"));
     EXPECT_EQ(kv::OpenWorkspaceCount, 0);
+}
+
+// Closing the main window closes the workspace first; a save that fails there keeps the
+// program running with the window, its input and the data file.
+TEST_F(SessionTest, MainWindowStaysWhenAWorkspaceSaveFails) {
+    kv::provideShutdown(kv::runShutdown);
+    addCourse(QStringLiteral("Biology"));
+    kv::frmMain& main = openFromTheMainWindow();
+    ASSERT_NE(kv::CurrentForm.loaded(), nullptr);
+    kv::frmCurrent& w = *kv::CurrentForm.loaded();
+    enterProject(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
+    failInserts(true);
+
+    QPointer<kv::frmCurrent> window(&w);
+    EXPECT_FALSE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(prompts(), (QStringList{CloseQuestion, FailedSave}));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Cells"));
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_NE(kv::MainDb, nullptr);
+    EXPECT_EQ(machine.ends, 0);
+
+    // Saved now, the next close ends the program.
+    failInserts(false);
+    machine.boxes.clear();
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(prompts(), QStringList{CloseQuestion});
+    EXPECT_EQ(kv::MainDb, nullptr);
 }
 
 TEST_F(SessionTest, EndOfSessionClosesWhateverTheSaves) {
@@ -223,8 +257,8 @@ TEST_F(SessionTest, RemoveHonoursTheLockAndTheConfirmation) {
     addRow({"Essay", "Cells", "Extreme", "Biology", "11 02 26", "Set", "", "", "", "", "PR"});
     addRow({"Poster", "Frogs", "Choice", "Biology", "11 09 26", "Set", "", "", "", "", "PR"});
     kv::frmCurrent& w = open(2);
-    choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-    choose(w.cbxPrjIdentifier, QStringLiteral("Essay"));
+    choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+    choose(w.Project.cbxPrjIdentifier, QStringLiteral("Essay"));
     ASSERT_TRUE(w.cmdRemove.isEnabled());
 
     kv::ProgramSettings.DisableDelete = 1;
@@ -239,16 +273,16 @@ TEST_F(SessionTest, RemoveHonoursTheLockAndTheConfirmation) {
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Confirm permanent record removal.")});
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_TRUE(w.cmdRemove.isEnabled());
-    EXPECT_EQ(w.tbxPrjTopic.Text(), QStringLiteral("Cells"));
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Cells"));
 
     machine.boxes.clear();
     click(w.cmdRemove);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].Identifier, QStringLiteral("Poster"));
     EXPECT_FALSE(w.cmdRemove.isEnabled());
-    EXPECT_EQ(w.cbxPrjIdentifier.ListCount(), 1);
-    EXPECT_EQ(w.cbxPrjIdentifier.List(0), QStringLiteral("Poster"));
-    EXPECT_EQ(w.tbxPrjTopic.Text(), QString());
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.ListCount(), 1);
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.List(0), QStringLiteral("Poster"));
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QString());
 }
 
 TEST_F(SessionTest, NewNeedsACourseFirst) {
@@ -256,7 +290,7 @@ TEST_F(SessionTest, NewNeedsACourseFirst) {
         SCOPED_TRACE(tab);
         machine.boxes.clear();
         kv::frmCurrent& w = open(tab);
-        forms::TextBox& notes = tab == 2 ? w.tbxPrjNotes : w.tbxExmNotes;
+        forms::TextBox& notes = tab == 2 ? w.Project.tbxPrjNotes : w.Exam.tbxExmNotes;
         notes.setText(QStringLiteral("kept"));
         click(w.cmdNew);
         ASSERT_EQ(machine.boxes.size(), 1u);

@@ -3,8 +3,11 @@
 #include "tests/organizer/session/SessionFixture.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
+
+using namespace kvtest;
 
 using kvtest::ProjectRow;
 using kvtest::SessionTest;
@@ -25,15 +28,16 @@ protected:
     }
     kv::frmCurrent& openOnCourse(int tab) {
         kv::frmCurrent& w = open(tab);
-        choose(tab == 2 ? w.cbxPrjDescription : w.cbxExmDescription, QStringLiteral("Biology"));
+        choose(tab == 2 ? w.Project.cbxPrjDescription : w.Exam.cbxExmDescription,
+               QStringLiteral("Biology"));
         return w;
     }
     // A new project on the chosen course, ready for Apply.
     void enter(kv::frmCurrent& w, const QString& identifier, const QString& topic) {
         click(w.cmdNew);
-        type(w.cbxPrjIdentifier, identifier);
-        type(*w.tbxPrjTopic.editor(), topic);
-        choose(w.cbxPrjImportance, QStringLiteral("Gotta do it"));
+        type(w.Project.cbxPrjIdentifier, identifier);
+        type(w.Project.tbxPrjTopic, topic);
+        choose(w.Project.cbxPrjImportance, QStringLiteral("Gotta do it"));
     }
 };
 
@@ -55,10 +59,10 @@ TEST_F(ProjectTab, TypedTextsReachTheDataFileAndComeBackUnchanged) {
         click(w.cmdApply);
         EXPECT_FALSE(w.cmdApply.isEnabled());
         // Chosen again from the course's list, it shows what was typed.
-        choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-        choose(w.cbxPrjIdentifier, identifier);
-        EXPECT_EQ(w.cbxPrjIdentifier.Text(), identifier);
-        EXPECT_EQ(w.tbxPrjTopic.Text(), topic);
+        choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+        choose(w.Project.cbxPrjIdentifier, identifier);
+        EXPECT_EQ(w.Project.cbxPrjIdentifier.Text(), identifier);
+        EXPECT_EQ(w.Project.tbxPrjTopic.Text(), topic);
         EXPECT_TRUE(w.cmdRemove.isEnabled());
     }
     EXPECT_TRUE(machine.boxes.empty());
@@ -82,12 +86,12 @@ TEST_F(ProjectTab, IdentifiersAreTrimmedSoNoTwinIsMade) {
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].Identifier, QStringLiteral("Essay"));
     EXPECT_EQ(stored[0].Topic, QStringLiteral("New"));
-    EXPECT_EQ(w.cbxPrjIdentifier.Text(), QStringLiteral("Essay"));
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text(), QStringLiteral("Essay"));
 
     click(w.cmdNew);
-    type(w.cbxPrjIdentifier, QStringLiteral(" Essay"));
-    ASSERT_TRUE(w.DeleteProjectRow(QStringLiteral("pr"), QStringLiteral(" Essay "),
-                                   QStringLiteral("Biology")));
+    type(w.Project.cbxPrjIdentifier, QStringLiteral(" Essay"));
+    ASSERT_TRUE(kv::DeleteProjectRow(QStringLiteral("pr"), QStringLiteral(" Essay "),
+                                     QStringLiteral("Biology")));
     EXPECT_TRUE(rows().empty());
 }
 
@@ -131,9 +135,10 @@ TEST_F(ProjectTab, LoadingWarnsOfOverdueProjectsAndPastExams) {
         SCOPED_TRACE(c.name);
         machine.boxes.clear();
         const bool exam = c.row.Kind == QLatin1String("EX");
-        chooseTab(w, exam ? 3 : 2);
-        choose(exam ? w.cbxExmDescription : w.cbxPrjDescription, QStringLiteral("Biology"));
-        choose(exam ? w.cbxExmSubject : w.cbxPrjIdentifier, c.row.Identifier);
+        chooseTab(w.SSTab1, exam ? 3 : 2);
+        choose(exam ? w.Exam.cbxExmDescription : w.Project.cbxPrjDescription,
+               QStringLiteral("Biology"));
+        choose(exam ? w.Exam.cbxExmSubject : w.Project.cbxPrjIdentifier, c.row.Identifier);
         if (*c.prompt) {
             ASSERT_EQ(machine.boxes.size(), 1u);
             EXPECT_EQ(machine.boxes[0].prompt, QString::fromLatin1(c.prompt));
@@ -146,13 +151,13 @@ TEST_F(ProjectTab, LoadingWarnsOfOverdueProjectsAndPastExams) {
         EXPECT_TRUE(w.cmdRemove.isEnabled());
     }
     // A turned-in project shows its grade and no dates; a taken exam keeps its dates.
-    chooseTab(w, 2);
-    choose(w.cbxPrjDescription, QStringLiteral("Biology"));
-    choose(w.cbxPrjIdentifier, QStringLiteral("D"));
-    EXPECT_EQ(w.btnPrjDueDate.Caption(), QString());
-    EXPECT_FALSE(w.btnPrjDueDate.isEnabled());
-    EXPECT_EQ(w.tbxPrjGrade.Text(), QStringLiteral("B+"));
-    EXPECT_TRUE(w.tbxPrjGrade.isEnabled());
+    chooseTab(w.SSTab1, 2);
+    choose(w.Project.cbxPrjDescription, QStringLiteral("Biology"));
+    choose(w.Project.cbxPrjIdentifier, QStringLiteral("D"));
+    EXPECT_EQ(w.Project.btnPrjDueDate.Caption(), QString());
+    EXPECT_FALSE(w.Project.btnPrjDueDate.isEnabled());
+    EXPECT_EQ(w.Project.tbxPrjGrade.Text(), QStringLiteral("B+"));
+    EXPECT_TRUE(w.Project.tbxPrjGrade.isEnabled());
 }
 
 TEST_F(ProjectTab, DueDateSetsTheAutomaticReminder) {
@@ -160,67 +165,67 @@ TEST_F(ProjectTab, DueDateSetsTheAutomaticReminder) {
     kv::frmCurrent& w = openOnCourse(2);
     enter(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
     // Due tomorrow: the reminder three days before has passed already, and stays.
-    pickWith(w.btnPrjDueDate, Today.addDays(1));
-    EXPECT_EQ(w.btnPrjDueDate.Caption(), QStringLiteral("10/15/26"));
-    EXPECT_EQ(w.btnPrjRemindDate.Caption(), QStringLiteral("10/12/26"));
+    pickDateWith(w.Project.btnPrjDueDate, Today.addDays(1));
+    EXPECT_EQ(w.Project.btnPrjDueDate.Caption(), QStringLiteral("10/15/26"));
+    EXPECT_EQ(w.Project.btnPrjRemindDate.Caption(), QStringLiteral("10/12/26"));
     click(w.cmdApply);
     EXPECT_EQ(rows().back().Remind, QStringLiteral("10 12 26"));
     EXPECT_EQ(rows().back().DueDate, QStringLiteral("10 15 26"));
 
     // A dated due button clears both dates without the picker.
-    click(w.btnPrjDueDate);
-    EXPECT_EQ(w.btnPrjDueDate.Caption(), QStringLiteral("Set"));
-    EXPECT_EQ(w.btnPrjRemindDate.Caption(), QStringLiteral("Set"));
+    click(w.Project.btnPrjDueDate);
+    EXPECT_EQ(w.Project.btnPrjDueDate.Caption(), QStringLiteral("Set"));
+    EXPECT_EQ(w.Project.btnPrjRemindDate.Caption(), QStringLiteral("Set"));
     EXPECT_TRUE(w.cmdApply.isEnabled());
     EXPECT_TRUE(machine.boxes.empty());
 }
 
 TEST_F(ProjectTab, ReminderNeedsADueDateAndAFutureDay) {
     kv::frmCurrent& w = openOnCourse(3);
-    type(w.cbxExmSubject, QStringLiteral("Quiz"));
-    click(w.btnExmRemindDate);
+    type(w.Exam.cbxExmSubject, QStringLiteral("Quiz"));
+    click(w.Exam.btnExmRemindDate);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Error: 1024\r\n")});
 
     machine.boxes.clear();
-    pickWith(w.btnExmDueDate, QDate(2026, 11, 2));
-    pickWith(w.btnExmRemindDate, Today.addDays(-1));
+    pickDateWith(w.Exam.btnExmDueDate, QDate(2026, 11, 2));
+    pickDateWith(w.Exam.btnExmRemindDate, Today.addDays(-1));
     EXPECT_EQ(prompts(),
               QStringList{QStringLiteral("Error: 1025\r\nDate exceeds limits or in the past.")});
-    EXPECT_EQ(w.btnExmRemindDate.Caption(), QStringLiteral("Set"));
-    pickWith(w.btnExmRemindDate, Today);
-    EXPECT_EQ(w.btnExmRemindDate.Caption(), QStringLiteral("10/14/26"));
+    EXPECT_EQ(w.Exam.btnExmRemindDate.Caption(), QStringLiteral("Set"));
+    pickDateWith(w.Exam.btnExmRemindDate, Today);
+    EXPECT_EQ(w.Exam.btnExmRemindDate.Caption(), QStringLiteral("10/14/26"));
 }
 
 TEST_F(ProjectTab, TurnInDateComesFromThePickerAndNotFromTheFuture) {
     kv::frmCurrent& w = openOnCourse(2);
     enter(w, QStringLiteral("Essay"), QStringLiteral("Cells"));
-    pickWith(w.btnPrjDueDate, QDate(2026, 11, 2));
+    pickDateWith(w.Project.btnPrjDueDate, QDate(2026, 11, 2));
 
-    click(w.chkPrjTurnedIn);
-    ASSERT_TRUE(w.tbxPrjTurnInDate.isEnabled());
-    EXPECT_FALSE(w.btnPrjDueDate.isEnabled());
-    pickWith(*w.tbxPrjTurnInDate.editor(), Today.addDays(1));
+    click(w.Project.chkPrjTurnedIn);
+    ASSERT_TRUE(w.Project.tbxPrjTurnInDate.isEnabled());
+    EXPECT_FALSE(w.Project.btnPrjDueDate.isEnabled());
+    pickDateWith(w.Project.tbxPrjTurnInDate, Today.addDays(1));
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("Sorry, this cannot be a future date")});
-    EXPECT_EQ(w.tbxPrjTurnInDate.Text(), QString());
+    EXPECT_EQ(w.Project.tbxPrjTurnInDate.Text(), QString());
 
     // A key in the box opens the picker too, and never reaches the box.
     whenPickerShows([](kv::Calendar& picker) { doubleClickDay(picker, Today); });
-    QTest::keyClick(w.tbxPrjTurnInDate.editor(), Qt::Key_5);
-    EXPECT_EQ(w.tbxPrjTurnInDate.Text(), QStringLiteral("10/14/26"));
-    EXPECT_EQ(w.btnPrjDueDate.Caption(), QString());
-    EXPECT_EQ(w.btnPrjRemindDate.Caption(), QString());
-    type(*w.tbxPrjGrade.editor(), QStringLiteral("A-"));
+    QTest::keyClick(w.Project.tbxPrjTurnInDate.editor(), Qt::Key_5);
+    EXPECT_EQ(w.Project.tbxPrjTurnInDate.Text(), QStringLiteral("10/14/26"));
+    EXPECT_EQ(w.Project.btnPrjDueDate.Caption(), QString());
+    EXPECT_EQ(w.Project.btnPrjRemindDate.Caption(), QString());
+    type(w.Project.tbxPrjGrade, QStringLiteral("A-"));
     click(w.cmdApply);
     EXPECT_EQ(rows().back().TurnedIn, QStringLiteral("10/14/26"));
     EXPECT_EQ(rows().back().DueDate, QString());
     EXPECT_EQ(rows().back().Grade, QStringLiteral("A-"));
 
     // Cancelling the turn-in date returns the project to open, both dates unset.
-    cancelWith(*w.tbxPrjTurnInDate.editor());
-    EXPECT_EQ(w.chkPrjTurnedIn.Value(), forms::CheckBox::vbUnchecked);
-    EXPECT_EQ(w.btnPrjDueDate.Caption(), QStringLiteral("Set"));
-    EXPECT_EQ(w.btnPrjRemindDate.Caption(), QStringLiteral("Set"));
-    EXPECT_FALSE(w.tbxPrjTurnInDate.isEnabled());
+    cancelPickerWith(*w.Project.tbxPrjTurnInDate.editor());
+    EXPECT_EQ(w.Project.chkPrjTurnedIn.Value(), forms::CheckBox::vbUnchecked);
+    EXPECT_EQ(w.Project.btnPrjDueDate.Caption(), QStringLiteral("Set"));
+    EXPECT_EQ(w.Project.btnPrjRemindDate.Caption(), QStringLiteral("Set"));
+    EXPECT_FALSE(w.Project.tbxPrjTurnInDate.isEnabled());
     EXPECT_TRUE(w.cmdApply.isEnabled());
 }
 
@@ -228,45 +233,46 @@ TEST_F(ProjectTab, KeyFiltersOfTheKeyFields) {
     addRow({"Essay", "Cells", "Choice", "Biology", "Set", "Set", "", "", "", "", "PR"});
     kv::frmCurrent& w = openOnCourse(2);
 
-    type(w.cbxPrjDescription, QStringLiteral("x"));
+    type(w.Project.cbxPrjDescription, QStringLiteral("x"));
     EXPECT_EQ(prompts(),
               QStringList{QStringLiteral(
                   "Error: 1018\r\nValue can only be selected. No new entries allowed.")});
-    EXPECT_EQ(w.cbxPrjDescription.Text(), QStringLiteral("Biology"));
+    EXPECT_EQ(w.Project.cbxPrjDescription.Text(), QStringLiteral("Biology"));
 
     // The detail opens with the third character of a new identifier.
-    type(w.cbxPrjIdentifier, QStringLiteral("ab"));
-    EXPECT_FALSE(w.tbxPrjTopic.isEnabled());
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("ab"));
+    EXPECT_FALSE(w.Project.tbxPrjTopic.isEnabled());
     EXPECT_FALSE(w.cmdApply.isEnabled());
-    type(w.cbxPrjIdentifier, QStringLiteral("c"));
-    EXPECT_TRUE(w.tbxPrjTopic.isEnabled());
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("c"));
+    EXPECT_TRUE(w.Project.tbxPrjTopic.isEnabled());
     EXPECT_TRUE(w.cmdApply.isEnabled());
 
     // At most 40 characters, judged by the text the key would leave.
-    type(w.cbxPrjIdentifier, QString(37, QLatin1Char('x')) + QStringLiteral("yz"));
-    EXPECT_EQ(w.cbxPrjIdentifier.Text().size(), 40);
-    QTest::keyClick(&w.cbxPrjIdentifier, Qt::Key_Backspace);
-    EXPECT_EQ(w.cbxPrjIdentifier.Text().size(), 39);
-    w.cbxPrjIdentifier.lineEdit()->setSelection(0, 5);
-    type(w.cbxPrjIdentifier, QStringLiteral("QR"));
-    EXPECT_EQ(w.cbxPrjIdentifier.Text(), QStringLiteral("QR") + QString(34, QLatin1Char('x')));
+    type(w.Project.cbxPrjIdentifier, QString(37, QLatin1Char('x')) + QStringLiteral("yz"));
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text().size(), 40);
+    QTest::keyClick(&w.Project.cbxPrjIdentifier, Qt::Key_Backspace);
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text().size(), 39);
+    w.Project.cbxPrjIdentifier.lineEdit()->setSelection(0, 5);
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("QR"));
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text(),
+              QStringLiteral("QR") + QString(34, QLatin1Char('x')));
 
     // A stored project's identifier is read-only, the Delete key included.
     machine.boxes.clear();
-    choose(w.cbxPrjIdentifier, QStringLiteral("Essay"));
-    w.cbxPrjIdentifier.lineEdit()->setCursorPosition(0);
-    QTest::keyClick(&w.cbxPrjIdentifier, Qt::Key_Delete);
-    type(w.cbxPrjIdentifier, QStringLiteral("s"));
-    EXPECT_EQ(w.cbxPrjIdentifier.Text(), QStringLiteral("Essay"));
+    choose(w.Project.cbxPrjIdentifier, QStringLiteral("Essay"));
+    w.Project.cbxPrjIdentifier.lineEdit()->setCursorPosition(0);
+    QTest::keyClick(&w.Project.cbxPrjIdentifier, Qt::Key_Delete);
+    type(w.Project.cbxPrjIdentifier, QStringLiteral("s"));
+    EXPECT_EQ(w.Project.cbxPrjIdentifier.Text(), QStringLiteral("Essay"));
     EXPECT_EQ(machine.boxes.size(), 1u);
 
     // A turned-in project keeps its topic.
-    w.chkPrjTurnedIn.setFocus();
-    QTest::keyClick(&w.chkPrjTurnedIn, Qt::Key_Space);
-    type(*w.tbxPrjTopic.editor(), QStringLiteral("z"));
-    w.tbxPrjTopic.setSelStart(0);
-    QTest::keyClick(w.tbxPrjTopic.editor(), Qt::Key_Delete);
-    EXPECT_EQ(w.tbxPrjTopic.Text(), QStringLiteral("Cells"));
+    w.Project.chkPrjTurnedIn.setFocus();
+    QTest::keyClick(&w.Project.chkPrjTurnedIn, Qt::Key_Space);
+    type(w.Project.tbxPrjTopic, QStringLiteral("z"));
+    w.Project.tbxPrjTopic.setSelStart(0);
+    QTest::keyClick(w.Project.tbxPrjTopic.editor(), Qt::Key_Delete);
+    EXPECT_EQ(w.Project.tbxPrjTopic.Text(), QStringLiteral("Cells"));
 }
 
 // What the user changes marks the tab, by mouse or keyboard; what code changes never does.
@@ -275,9 +281,9 @@ TEST_F(ProjectTab, UserChangesMarkTheTabCodeChangesDoNot) {
             "0", "EX"});
     addRow({"Quiz 1", "", "Choice", "Biology", "10 20 26", "Set", "", "", "A", "1", "EX"});
     kv::frmCurrent& w = openOnCourse(3);
-    EXPECT_EQ(w.cbxExmSubject.ListCount(), 2);
-    choose(w.cbxExmSubject, QStringLiteral("Midterm"));
-    EXPECT_EQ(w.tbxExmExternalFile.Text(), QStringLiteral("C:\\Notes\\bio.txt"));
+    EXPECT_EQ(w.Exam.cbxExmSubject.ListCount(), 2);
+    choose(w.Exam.cbxExmSubject, QStringLiteral("Midterm"));
+    EXPECT_EQ(w.Exam.tbxExmExternalFile.Text(), QStringLiteral("C:\\Notes\\bio.txt"));
     EXPECT_FALSE(w.cmdApply.isEnabled());
     EXPECT_TRUE(w.cmdRemove.isEnabled());
 
@@ -287,29 +293,134 @@ TEST_F(ProjectTab, UserChangesMarkTheTabCodeChangesDoNot) {
     } changes[] = {
         {"taken, by the keyboard",
          [&] {
-             w.chkExmTaken.setFocus();
-             QTest::keyClick(&w.chkExmTaken, Qt::Key_Space);
+             w.Exam.chkExmTaken.setFocus();
+             QTest::keyClick(&w.Exam.chkExmTaken, Qt::Key_Space);
          }},
-        {"importance, by the keyboard",
-         [&] { pick(w.cbxExmImportance, QStringLiteral("Choice")); }},
-        {"notes typed", [&] { type(*w.tbxExmNotes.editor(), QStringLiteral("B")); }},
-        {"file typed", [&] { type(*w.tbxExmExternalFile.editor(), QStringLiteral("x")); }},
+        {"importance, by the mouse",
+         [&] { choose(w.Exam.cbxExmImportance, QStringLiteral("Choice")); }},
+        {"notes typed", [&] { type(w.Exam.tbxExmNotes, QStringLiteral("B")); }},
+        {"file typed", [&] { type(w.Exam.tbxExmExternalFile, QStringLiteral("x")); }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
-        choose(w.cbxExmSubject, QStringLiteral("Midterm"));
+        choose(w.Exam.cbxExmSubject, QStringLiteral("Midterm"));
         ASSERT_FALSE(w.cmdApply.isEnabled());
         c.change();
         EXPECT_TRUE(w.cmdApply.isEnabled());
         EXPECT_FALSE(w.cmdRemove.isEnabled());
     }
+}
 
-    // The list switch by the keyboard: exams already taken drop out of the list.
-    w.ex_NoList.setFocus();
-    QTest::keyClick(&w.ex_NoList, Qt::Key_Space);
-    ASSERT_EQ(w.cbxExmSubject.ListCount(), 1);
-    EXPECT_EQ(w.cbxExmSubject.List(0), QStringLiteral("Midterm"));
+// The list follows the filter when the mouse lets go of it; Space only checks the box.
+TEST_F(ProjectTab, TakenExamsLeaveTheListOnTheMouseRelease) {
+    addRow({"Midterm", "", "Final", "Biology", "11 02 26", "Set", "", "", "", "0", "EX"});
+    addRow({"Quiz 1", "", "Choice", "Biology", "10 20 26", "Set", "", "", "A", "1", "EX"});
+    kv::frmCurrent& w = openOnCourse(3);
+    ASSERT_EQ(w.Exam.cbxExmSubject.ListCount(), 2);
+
+    press(w.Exam.ex_NoList, Qt::Key_Space);
+    EXPECT_EQ(w.Exam.ex_NoList.Value(), forms::CheckBox::vbChecked);
+    EXPECT_EQ(w.Exam.cbxExmSubject.ListCount(), 2);
+
+    click(w.Exam.ex_NoList);
+    EXPECT_EQ(w.Exam.ex_NoList.Value(), forms::CheckBox::vbUnchecked);
+    EXPECT_EQ(w.Exam.cbxExmSubject.ListCount(), 2);
+    click(w.Exam.ex_NoList);
+    ASSERT_EQ(w.Exam.cbxExmSubject.ListCount(), 1);
+    EXPECT_EQ(w.Exam.cbxExmSubject.List(0), QStringLiteral("Midterm"));
     EXPECT_FALSE(w.cmdApply.isEnabled());
+    EXPECT_TRUE(machine.boxes.empty());
+}
+
+// The course and importance boxes take their entry from the mouse only: no key changes them,
+// and so none clears the entry being typed.
+TEST_F(ProjectTab, NoKeyChangesTheCourseOrTheImportance) {
+    addCourse(QStringLiteral("Chemistry"));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Down", Qt::Key_Down, Qt::NoModifier},
+        {"Up", Qt::Key_Up, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},
+        {"End", Qt::Key_End, Qt::NoModifier},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+        {"F4", Qt::Key_F4, Qt::NoModifier},
+        {"letter", Qt::Key_C, Qt::NoModifier},
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+    };
+    for (int tab : {2, 3}) {
+        kv::frmCurrent& w = openOnCourse(tab);
+        forms::ComboBox& course = tab == 2 ? w.Project.cbxPrjDescription : w.Exam.cbxExmDescription;
+        forms::ComboBox& importance =
+            tab == 2 ? w.Project.cbxPrjImportance : w.Exam.cbxExmImportance;
+        forms::ComboBox& identifier = tab == 2 ? w.Project.cbxPrjIdentifier : w.Exam.cbxExmSubject;
+        type(identifier, QStringLiteral("Lab report"));
+        choose(importance, QStringLiteral("Choice"));
+        for (const auto& k : keys) {
+            for (forms::ComboBox* box : {&course, &importance}) {
+                SCOPED_TRACE(std::to_string(tab) + " " + k.name);
+                press(*box, k.key, k.modifiers);
+                EXPECT_EQ(course.Text(), QStringLiteral("Biology"));
+                EXPECT_EQ(importance.Text(), QStringLiteral("Choice"));
+                EXPECT_EQ(identifier.Text(), QStringLiteral("Lab report"));
+                EXPECT_FALSE(box->view()->isVisible());
+            }
+        }
+        // Nor in the open list: Escape closes it, and the entry stays.
+        course.showPopup();
+        press(*course.view(), Qt::Key_Down);
+        EXPECT_EQ(identifier.Text(), QStringLiteral("Lab report")) << "after Down";
+        press(*course.view(), Qt::Key_Return);
+        EXPECT_EQ(identifier.Text(), QStringLiteral("Lab report")) << "after Return";
+        EXPECT_EQ(course.Text(), QStringLiteral("Biology"));
+        press(*course.view(), Qt::Key_Escape);
+        EXPECT_FALSE(course.view()->isVisible());
+        EXPECT_EQ(identifier.Text(), QStringLiteral("Lab report"));
+        // A typed character is refused with its message.
+        EXPECT_EQ(prompts().size(), 2 * 2 + 1u);
+        EXPECT_EQ(
+            prompts().back(),
+            QStringLiteral("Error: 1018\r\nValue can only be selected. No new entries allowed."));
+        machine.answers.push_back(vb::vbNo);
+        ASSERT_TRUE(closeWindow(w));
+        machine.boxes.clear();
+    }
+}
+
+// Only an empty topic is refused; blanks are a topic.
+TEST_F(ProjectTab, SaveNeedsACourseAnImportanceAndATopic) {
+    const struct {
+        const char* topic;
+        const char* importance; // "" for none chosen
+        bool saved;
+    } cases[] = {
+        {"Cells", "Choice", true},
+        {"   ", "Choice", true},
+        {"", "Choice", false},
+        {"Cells", "", false},
+    };
+    kv::frmCurrent& w = openOnCourse(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.topic + "' " + c.importance);
+        execute(QStringLiteral("DELETE FROM [PROJECT];"));
+        machine.boxes.clear();
+        click(w.cmdNew);
+        type(w.Project.cbxPrjIdentifier, QStringLiteral("Essay"));
+        type(w.Project.tbxPrjTopic, QString::fromLatin1(c.topic));
+        if (*c.importance)
+            choose(w.Project.cbxPrjImportance, QString::fromLatin1(c.importance));
+        click(w.cmdApply);
+        EXPECT_EQ(rows().size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(prompts(), c.saved ? QStringList{}
+                                     : QStringList{QStringLiteral(
+                                           "One or more necessary fields have been left empty.")});
+        if (c.saved) {
+            EXPECT_EQ(rows()[0].Topic, QString::fromLatin1(c.topic));
+        }
+    }
 }
 
 TEST_F(ProjectTab, AttachedFileOpensAsOneArgument) {
@@ -320,36 +431,38 @@ TEST_F(ProjectTab, AttachedFileOpensAsOneArgument) {
     addRow({"Plain", "Toads", "Choice", "Biology", "Set", "Set", "", "", "", "", "PR"});
     kv::frmCurrent& w = openOnCourse(2);
     for (const char* identifier : {"Essay", "Poster"}) {
-        choose(w.cbxPrjIdentifier, QString::fromLatin1(identifier));
-        click(w.imgPrjExternalFileExecute);
+        choose(w.Project.cbxPrjIdentifier, QString::fromLatin1(identifier));
+        click(w.Project.imgPrjExternalFileExecute);
     }
     const QString drive = machine.root() + QStringLiteral("/drive_c/Papers");
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], QUrl::fromLocalFile(
-                             drive + QStringLiteral("/my \"final\" draft; rm -rf ~ & echo.txt")));
-    EXPECT_EQ(QDir::cleanPath(opened[1].toLocalFile()), drive);
+    ASSERT_EQ(machine.opened.size(), 2u);
+    EXPECT_EQ(
+        machine.opened[0],
+        QUrl::fromLocalFile(drive + QStringLiteral("/my \"final\" draft; rm -rf ~ & echo.txt")));
+    EXPECT_EQ(QDir::cleanPath(machine.opened[1].toLocalFile()), drive);
 
     // Nothing to open: the user is asked to choose a file first, and may do it now.
-    choose(w.cbxPrjIdentifier, QStringLiteral("Plain"));
+    choose(w.Project.cbxPrjIdentifier, QStringLiteral("Plain"));
     machine.answers.push_back(vb::vbNo);
-    click(w.imgPrjExternalFileExecute);
-    EXPECT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(dialogs.isEmpty());
-    chosenFile = drive + QStringLiteral("/toads.doc");
-    click(w.imgPrjExternalFileExecute);
+    click(w.Project.imgPrjExternalFileExecute);
+    EXPECT_EQ(machine.opened.size(), 2u);
+    EXPECT_TRUE(machine.dialogs.isEmpty());
+    machine.chosenFile = drive + QStringLiteral("/toads.doc");
+    click(w.Project.imgPrjExternalFileExecute);
     EXPECT_EQ(prompts(), QStringList(2, QStringLiteral("Could not find any file for this project.\r"
                                                        "You must select the file first.\rWould "
                                                        "you like to do it now?")));
-    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Term paper or project file|ASCII Files|*.txt|MS "
-                                                  "Word documents|*.doc|All files|*.*")});
-    EXPECT_EQ(w.tbxPrjExternalFile.Text(), QStringLiteral("C:\\Papers\\toads.doc"));
+    EXPECT_EQ(machine.dialogs,
+              QStringList{QStringLiteral("Term paper or project file|ASCII Files|*.txt|MS "
+                                         "Word documents|*.doc|All files|*.*")});
+    EXPECT_EQ(w.Project.tbxPrjExternalFile.Text(), QStringLiteral("C:\\Papers\\toads.doc"));
     EXPECT_TRUE(w.cmdApply.isEnabled());
-    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(machine.opened.size(), 2u);
 
     // A cancelled dialog leaves the box as it was.
-    chosenFile.clear();
-    click(w.cmdPrjBrowse);
-    EXPECT_EQ(w.tbxPrjExternalFile.Text(), QStringLiteral("C:\\Papers\\toads.doc"));
+    machine.chosenFile.clear();
+    click(w.Project.cmdPrjBrowse);
+    EXPECT_EQ(w.Project.tbxPrjExternalFile.Text(), QStringLiteral("C:\\Papers\\toads.doc"));
 }
 
 } // namespace

@@ -70,4 +70,24 @@ TEST_F(FormFixture, CommandButtonClicksByMouseKeysAndCode) {
     EXPECT_EQ(clicks, 4);
 }
 
+// MouseDown and MouseUp come from the mouse only, and MouseUp sees what the release did.
+TEST_F(FormFixture, CheckBoxMouseUpSeesTheNewValue) {
+    forms::CheckBox chk(&form, 120, 120, 2000, 255, QStringLiteral("Do not list"));
+    QStringList events;
+    chk.onClick = [&] { events << QStringLiteral("Click"); };
+    chk.onMouseDown = [&](int button, int, int, int) {
+        events << QStringLiteral("Down %1 %2").arg(button).arg(chk.Value());
+    };
+    chk.onMouseUp = [&](int button, int, int, int) {
+        events << QStringLiteral("Up %1 %2").arg(button).arg(chk.Value());
+    };
+    QTest::mouseClick(&chk, Qt::LeftButton);
+    EXPECT_EQ(events, (QStringList{"Down 1 0", "Click", "Up 1 1"}));
+    events.clear();
+    chk.setFocus();
+    QTest::keyClick(&chk, Qt::Key_Space);
+    chk.setValue(forms::CheckBox::vbChecked);
+    EXPECT_EQ(events, (QStringList{"Click", "Click"}));
+}
+
 } // namespace

@@ -1,20 +1,13 @@
 #pragma once
 // A shown, active window on a fresh machine, for driving controls as a user would.
 #include "platform/forms/Form.h"
+#include "tests/support/Printers.h"
 #include "tests/support/TestMachine.h"
 
 #include <ostream>
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-    *os << '(' << l.join(QStringLiteral(", ")).toStdString() << ')';
-}
 
 namespace kvtest {
 

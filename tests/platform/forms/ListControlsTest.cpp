@@ -200,4 +200,54 @@ TEST_F(FormFixture, FillingADropdownComboKeepsItsTypedTextAndRunsNoEvents) {
     EXPECT_EQ(chosen.count(), 0);
 }
 
+// A pick-only list whose KeyDown discards every key: no key picks, the list open or closed,
+// and Escape still closes the open list. Without a handler the open list picks on Return.
+TEST_F(FormFixture, PickOnlyComboKeysGoToItsHandlersAlsoWithTheListOpen) {
+    for (bool discard : {true, false}) {
+        SCOPED_TRACE(discard);
+        ComboBox combo(&form, 120, 120, 2000, 315, ComboBox::vbComboDropdownList);
+        for (const char* item : {"Extreme", "Gotta do it", "Choice"})
+            combo.AddItem(QString::fromLatin1(item));
+        combo.setListIndex(0);
+        int clicks = 0;
+        QStringList typed;
+        combo.onClick = [&] { ++clicks; };
+        if (discard) {
+            combo.onKeyDown = [](int& keyCode, int) { keyCode = 0; };
+            combo.onKeyPress = [&](int& keyAscii) {
+                typed << QString::number(keyAscii);
+                keyAscii = 0;
+            };
+        }
+        combo.setFocus();
+        for (auto [key, mods] : {std::pair{Qt::Key_Down, Qt::KeyboardModifiers()},
+                                 {Qt::Key_End, {}},
+                                 {Qt::Key_C, {}}}) {
+            QTest::keyClick(&combo, key, mods);
+        }
+        EXPECT_EQ(combo.Text(), discard ? QStringLiteral("Extreme") : QStringLiteral("Choice"));
+        QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(combo.view()->isVisible(), !discard);
+
+        combo.setListIndex(0);
+        clicks = 0;
+        combo.showPopup();
+        QAbstractItemView* list = combo.view();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(clicks, discard ? 0 : 1);
+        EXPECT_EQ(combo.Text(),
+                  discard ? QStringLiteral("Extreme") : QStringLiteral("Gotta do it"));
+        if (list->isVisible())
+            QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(combo.Text(),
+                  discard ? QStringLiteral("Extreme") : QStringLiteral("Gotta do it"));
+        if (discard) {
+            EXPECT_EQ(typed, (QStringList{"99", "13"}));
+        }
+    }
+}
+
 } // namespace

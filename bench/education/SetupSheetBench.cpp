@@ -1,0 +1,275 @@
+// Opening the General Information Sheet on each of its tabs with an education file of 2,000
+// finished courses, against a window of bare Qt widgets copied from the sheet (same kinds,
+// containers, places and texts), shown on the same tab, its year label and school list filled
+// straight from SQLite and its session list built the same way. The ratio per tab is printed
+// at the end.
+#include "organizer/core/DataFile.h"
+#include "organizer/core/Settings.h"
+#include "organizer/core/WindowState.h"
+#include "organizer/education/frmSetup.h"
+#include "organizer/mainwin/frmMain.h"
+#include "platform/forms/TabControl.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include "bench/support/BenchSetup.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/TemplateDataFile.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int Courses = 2000;
+
+void openSheet(int tab) {
+    kv::StartPage = static_cast<std::int16_t>(tab);
+    kv::frmSetup& sheet = kv::SetupForm();
+    sheet.show();
+    benchmark::DoNotOptimize(sheet.cbxPastFrom.ListCount());
+    sheet.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_SetupSheet(benchmark::State& state, int tab) {
+    for (auto _ : state)
+        openSheet(tab);
+}
+
+// One widget of the sheet as the bare Qt widget it is drawn with.
+struct Copy {
+    enum Kind { Line, Label, Combo, Editable, Button, Check, Frame, Tabs } kind;
+    int parent = -1; // index of the copy holding it; -1 the window
+    int page = -1;   // its tab, when its holder is the tab control
+    QRect geometry;
+    QString text;
+    QStringList items;
+};
+
+std::vector<Copy> copyOfTheSheet(QSize& size) {
+    kv::StartPage = 0;
+    kv::frmSetup sheet;
+    size = sheet.size();
+    std::vector<Copy> copies;
+    std::map<const QWidget*, int> index;
+    // The copy holding a widget: the nearest copied container above it, or a tab's page.
+    const auto holderOf = [&](const QWidget* w, Copy& c) -> const QWidget* {
+        for (const QWidget* holder = w->parentWidget(); holder != &sheet;
+             holder = holder->parentWidget()) {
+            if (const auto it = index.find(holder); it != index.end()) {
+                c.parent = it->second;
+                return holder;
+            }
+            for (int t = 0; t < sheet.SSTab1.Tabs(); ++t)
+                if (sheet.SSTab1.page(t) == holder) {
+                    c.parent = index.at(&sheet.SSTab1);
+                    c.page = t;
+                    return holder;
+                }
+        }
+        return &sheet;
+    };
+    for (QWidget* w : sheet.findChildren<QWidget*>()) {
+        Copy c{};
+        if (w == &sheet.SSTab1) {
+            c.kind = Copy::Tabs;
+            for (int t = 0; t < sheet.SSTab1.Tabs(); ++t)
+                c.items << sheet.SSTab1.TabCaption(t);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            c.kind = combo->isEditable() ? Copy::Editable : Copy::Combo;
+            if (combo != &sheet.cbxPastSession && combo != &sheet.cbxPastFrom)
+                for (int i = 0; i < combo->count(); ++i)
+                    c.items << combo->itemText(i);
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            if (qobject_cast<QComboBox*>(w->parentWidget()))
+                continue;
+            c.kind = Copy::Line;
+            c.text = line->text();
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            c.kind = Copy::Label;
+            c.text = label->text();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            c.kind = Copy::Button;
+            c.text = button->text();
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            c.kind = Copy::Check;
+            c.text = check->text();
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            c.kind = Copy::Frame;
+            c.text = frame->title();
+        } else {
+            continue;
+        }
+        const QWidget* holder = holderOf(w, c);
+        c.geometry = QRect(w->mapTo(holder, QPoint(0, 0)), w->size());
+        index[w] = int(copies.size());
+        copies.push_back(std::move(c));
+    }
+    return copies;
+}
+
+QString firstText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    QString text;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return text;
+}
+
+QByteArray storedQuery(const char* name) {
+    return jet::translateSql(kv::MainDb->QueryDefs(QString::fromLatin1(name))->SQL()).toUtf8();
+}
+
+void BM_BareSheetFromSqlite(benchmark::State& state, int tab) {
+    QSize size;
+    const std::vector<Copy> copies = copyOfTheSheet(size);
+    const QByteArray beginSql = storedQuery("GEN - Begin Education");
+    const QByteArray schoolsSql = storedQuery("CRS - Retrieve Schools");
+    sqlite3* db = kv::MainDb->handle();
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(size);
+        std::vector<QWidget*> made;
+        std::vector<QWidget*> pages;
+        QTabWidget* tabs = nullptr;
+        QLabel* firstYear = nullptr;
+        QComboBox* sessions = nullptr;
+        QComboBox* schools = nullptr;
+        for (const Copy& c : copies) {
+            QWidget* holder = c.parent < 0  ? &window
+                              : c.page >= 0 ? pages[std::size_t(c.page)]
+                                            : made[std::size_t(c.parent)];
+            QWidget* w = nullptr;
+            switch (c.kind) {
+            case Copy::Tabs:
+                tabs = new QTabWidget(holder);
+                for (const QString& caption : c.items) {
+                    pages.push_back(new QWidget);
+                    tabs->addTab(pages.back(), caption);
+                }
+                w = tabs;
+                break;
+            case Copy::Combo:
+            case Copy::Editable: {
+                auto* combo = new QComboBox(holder);
+                combo->setEditable(c.kind == Copy::Editable);
+                combo->addItems(c.items);
+                if (c.kind == Copy::Editable)
+                    schools = combo;
+                else if (c.items.isEmpty())
+                    sessions = combo;
+                w = combo;
+                break;
+            }
+            case Copy::Line:
+                w = new QLineEdit(c.text, holder);
+                break;
+            case Copy::Label:
+                w = new QLabel(c.text, holder);
+                if (c.text == QLatin1String("No record"))
+                    firstYear = static_cast<QLabel*>(w);
+                break;
+            case Copy::Button:
+                w = new QPushButton(c.text, holder);
+                break;
+            case Copy::Check:
+                w = new QCheckBox(c.text, holder);
+                break;
+            case Copy::Frame:
+                w = new QGroupBox(c.text, holder);
+                break;
+            }
+            w->setGeometry(c.geometry);
+            made.push_back(w);
+        }
+        firstYear->setText(firstText(db, beginSql.constData()).left(4));
+        for (int year = vb::Date().year(); year >= 1990; --year)
+            sessions->addItems({QString::number(year) + QStringLiteral(" Spring"),
+                                QString::number(year - 1) + QStringLiteral(" Fall")});
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, schoolsSql.constData(), int(schoolsSql.size()), &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            schools->addItem(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        tabs->setCurrentIndex(tab);
+        window.show();
+        benchmark::DoNotOptimize(schools->count());
+    }
+}
+
+const char* const TabNames[] = {"Personal", "TakenCourses", "School"};
+
+bool makeEducationFile(const QTemporaryDir& root) {
+    if (!kvbench::openTemplateAsDataFile(root))
+        return false;
+    kv::MainDb->BeginTrans();
+    for (int i = 1; i <= Courses; ++i) {
+        const int year = 1990 + i % 36;
+        const bool transfer = i % 10 == 0;
+        kv::MainDb->Execute(
+            QStringLiteral("INSERT INTO [COURSE - Finished] VALUES(%1, \"C%1\", \"Course %1\", "
+                           "\"Unknown\", 30, 3, %2, \"%3 %4\", %5, \"%6\");")
+                .arg(i)
+                .arg(1 + i % 3)
+                .arg(year)
+                .arg(i % 2 ? QStringLiteral("Fall") : QStringLiteral("Spring"))
+                .arg(transfer ? 1 : 0)
+                .arg(transfer ? QStringLiteral("School %1").arg(i % 40) : QStringLiteral(" ")),
+            jet::dbFailOnError);
+    }
+    kv::MainDb->CommitTrans();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kvbench::useOffscreenPlatform();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir root;
+    if (!makeEducationFile(root)) {
+        std::fprintf(stderr, "no data file\n");
+        return 1;
+    }
+    kv::AppTitle = QStringLiteral("Kestrova");
+    kv::MainForm().show(); // each unload of the sheet shows the main window
+    // One name per tab and window, as the reporter keeps times by name.
+    for (int tab = 0; tab <= 2; ++tab) {
+        const std::string name = TabNames[tab];
+        benchmark::RegisterBenchmark(("SetupSheet_" + name).c_str(), BM_SetupSheet, tab)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BareSheet_" + name).c_str(), BM_BareSheetFromSqlite, tab)
+            ->Unit(benchmark::kMillisecond);
+    }
+    kvbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int tab = 0; tab <= 2; ++tab) {
+        const std::string name = TabNames[tab];
+        const double sheet = reporter.time("SetupSheet_" + name);
+        const double bare = reporter.time("BareSheet_" + name);
+        if (bare > 0)
+            std::printf("General Information Sheet on %s / the same bare window from SQLite: "
+                        "%.2fx (target at most 1.3x)\n",
+                        name.c_str(), sheet / bare);
+    }
+    delete kv::MainForm.loaded();
+    kv::MainDb.reset();
+    benchmark::Shutdown();
+    return 0;
+}

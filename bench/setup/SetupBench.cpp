@@ -1,0 +1,171 @@
+// 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list and
+// copied by cp -r; then the list measured for disk space and the same targets stat'ed.
+#include "bench/support/BenchSetup.h"
+#include "bench/support/RatioReporter.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/machine/Machine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "setup/CopyEngine.h"
+#include "setup/DiskSpace.h"
+#include "setup/InstallLog.h"
+#include "setup/SetupGlobals.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 2000;
+constexpr qint64 kTotal = 200LL * 1024 * 1024;
+
+struct Tree {
+    QTemporaryDir root;
+    QString c;
+    std::vector<QString> targets; // Linux paths of the installed files
+};
+
+Tree& tree() {
+    static Tree t;
+    return t;
+}
+
+// Mixed sizes: one file in ten is large, the rest small, summing to 200 MiB.
+std::vector<qint64> sizes() {
+    std::vector<qint64> s(kFiles);
+    const qint64 large = kTotal * 7 / 10 / (kFiles / 10);
+    const qint64 small = (kTotal - large * (kFiles / 10)) / (kFiles - kFiles / 10);
+    for (int i = 0; i < kFiles; ++i)
+        s[std::size_t(i)] = i % 10 == 0 ? large : small + (i % 7) * 16 - 48;
+    return s;
+}
+
+void prepare() {
+    Tree& t = tree();
+    win::machine::setRoot(t.root.path());
+    t.c = t.root.path() + QStringLiteral("/drive_c");
+    QDir().mkpath(t.c + QStringLiteral("/SOURCE"));
+    QDir().mkpath(t.c + QStringLiteral("/WINDOWS/TEMP"));
+    QByteArray list("[Files]\n");
+    const auto s = sizes();
+    QByteArray block(4 * 1024 * 1024, 'k');
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("F%1.BIN").arg(i);
+        QFile f(t.c + QStringLiteral("/SOURCE/") + name);
+        f.open(QIODevice::WriteOnly);
+        for (qint64 left = s[std::size_t(i)]; left > 0; left -= block.size())
+            f.write(block.constData(), std::min<qint64>(left, block.size()));
+        const QString dir = QStringLiteral("D%1").arg(i % 20);
+        list += QStringLiteral("File%1=1,,%2,%2,$(AppPath)\\%3,,,1/1/96,%4\n")
+                    .arg(i + 1)
+                    .arg(name, dir)
+                    .arg(s[std::size_t(i)])
+                    .toUtf8();
+        t.targets.push_back(t.c + QStringLiteral("/KV/") + dir + QLatin1Char('/') + name);
+    }
+    QFile lst(t.c + QStringLiteral("/WINDOWS/SETUP.LST"));
+    lst.open(QIODevice::WriteOnly);
+    lst.write(list);
+
+    kvsetup::WinDir = QStringLiteral("C:\\WINDOWS\\");
+    kvsetup::WinSysDir = QStringLiteral("C:\\WINDOWS\\SYSTEM\\");
+    kvsetup::SetupListPath = QStringLiteral("C:\\WINDOWS\\SETUP.LST");
+    kvsetup::SourceDir = QStringLiteral("C:\\SOURCE\\");
+    kvsetup::DestDir = QStringLiteral("C:\\KV\\");
+    kvsetup::TempDir = QStringLiteral("C:\\WINDOWS\\TEMP\\");
+    kvsetup::AppName = QStringLiteral("Kestrova");
+    kvsetup::SetupTitle = QStringLiteral("Kestrova Setup");
+    kvsetup::CurrentDisk = 1;
+    vb::setMsgBoxResponder([](const vb::MsgBoxCall& call) {
+        std::fprintf(stderr, "unexpected box: %s\n", call.prompt.toUtf8().constData());
+        return vb::vbCancel;
+    });
+    kvsetup::setEndSetupHandler(
+        [](forms::Form*, int& code) { std::fprintf(stderr, "setup ended with %d\n", code); });
+}
+
+void removeTarget(const QString& folder) {
+    QDir(folder).removeRecursively();
+}
+
+void BM_CopyEngine(benchmark::State& state) {
+    Tree& t = tree();
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeTarget(t.c + QStringLiteral("/KV"));
+        QFile log(t.c + QStringLiteral("/WINDOWS/ST.LOG"));
+        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        log.close();
+        kvsetup::BytesCopied = 0;
+        kvsetup::SectionBytes = kTotal;
+        state.ResumeTiming();
+        kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
+        kvsetup::CopySectionFiles(QStringLiteral("Files"));
+        kvsetup::LogDisable();
+    }
+    state.SetBytesProcessed(state.iterations() * kTotal);
+}
+
+void BM_CpR(benchmark::State& state) {
+    Tree& t = tree();
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeTarget(t.c + QStringLiteral("/CP"));
+        state.ResumeTiming();
+        QProcess::execute(
+            QStringLiteral("cp"),
+            {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"), t.c + QStringLiteral("/CP")});
+    }
+    state.SetBytesProcessed(state.iterations() * kTotal);
+}
+
+void BM_MeasureSection(benchmark::State& state) {
+    for (auto _ : state) {
+        kvsetup::InitDriveTables();
+        kvsetup::MeasureSection(QStringLiteral("Files"));
+        benchmark::DoNotOptimize(kvsetup::SectionBytes);
+    }
+}
+
+void BM_StatWalk(benchmark::State& state) {
+    Tree& t = tree();
+    for (auto _ : state) {
+        qint64 total = 0;
+        for (const QString& path : t.targets) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+                total += st.st_size;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(BM_CopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MeasureSection)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kvbench::useOffscreenPlatform();
+    qunsetenv("TMP");
+    qunsetenv("TEMP");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    prepare();
+    kvbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double copy = reporter.time("BM_CopyEngine") / reporter.time("BM_CpR");
+    const double measure = reporter.time("BM_MeasureSection") / reporter.time("BM_StatWalk");
+    std::printf("copy engine / cp -r: %.2f (target at most 1.3)\n", copy);
+    std::printf("disk space measure / stat walk: %.2f (target at most 1.5)\n", measure);
+    benchmark::Shutdown();
+    return 0;
+}

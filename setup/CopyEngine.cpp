@@ -1,0 +1,394 @@
+#include "setup/CopyEngine.h"
+
+#include "common/SharedHelpers.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/machine/Machine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/version/VerInstall.h"
+#include "setup/CopyPrompts.h"
+#include "setup/DiskSpace.h"
+#include "setup/InstallLog.h"
+#include "setup/JoinFile.h"
+#include "setup/SetupGlobals.h"
+#include "setup/SetupList.h"
+#include "setup/SetupMessages.h"
+#include "setup/SetupPaths.h"
+#include "setup/SharedFiles.h"
+#include "setup/VersionRules.h"
+
+#include <cmath>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvsetup {
+
+namespace {
+
+CopyDestinationShown& destinationHook() {
+    static CopyDestinationShown hook;
+    return hook;
+}
+CopyProgressDrawn& progressHook() {
+    static CopyProgressDrawn hook;
+    return hook;
+}
+
+bool same(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The longest a path the language's file calls take; a longer one reads as not there.
+QString longOrSame(const QString& path) {
+    try {
+        return LongPathOf(path);
+    } catch (const vb::RuntimeError&) {
+        return path;
+    }
+}
+
+enum class Outcome { Open, Copied, UpToDate, Skipped };
+
+struct Failure {
+    unsigned long bit;
+    int text;    // 0: no text of its own
+    bool prompt; // an error prompt (else: not installed)
+};
+const Failure kFailures[] = {
+    {win::VIF_WRITEPROT, 432, true},        {win::VIF_FILEINUSE, 433, true},
+    {win::VIF_OUTOFSPACE, 434, true},       {win::VIF_ACCESSVIOLATION, 435, true},
+    {win::VIF_SHARINGVIOLATION, 436, true}, {win::VIF_OUTOFMEMORY, 437, true},
+    {win::VIF_CANNOTCREATE, 438, false},    {win::VIF_CANNOTDELETE, 439, false},
+    {win::VIF_CANNOTRENAME, 440, false},    {win::VIF_CANNOTREADSRC, 441, false},
+    {win::VIF_CANNOTREADDST, 442, false},   {win::VIF_BUFFTOOSMALL, 443, false},
+};
+
+// Abort, Retry or Ignore over a failed installation; the outcome that follows.
+Outcome errorPrompt(const QString& target, const QString& text) {
+    const QString message = target + TwoLineFeeds + text;
+    const int answer = ShowSetupMessage(
+        message, vb::vbAbortRetryIgnore | vb::vbExclamation | vb::vbDefaultButton2, SetupTitle);
+    if (answer == vb::vbAbort) {
+        int code = ExitAbort;
+        EndSetup(nullptr, code);
+        return Outcome::Open;
+    }
+    if (answer != vb::vbIgnore)
+        return Outcome::Open;
+    if (IgnoreWarned)
+        return Outcome::Skipped;
+    IgnoreWarned = true;
+    return ShowSetupMessage(message + TwoLineFeeds + LoadResText(446),
+                            vb::vbYesNo | vb::vbQuestion | vb::vbDefaultButton2,
+                            SetupTitle) == vb::vbYes
+               ? Outcome::Skipped
+               : Outcome::Open;
+}
+
+// The temporary file the installation routine names: cut at NUL, in the destination folder
+// when relative; empty when it named none.
+QString pendingPath(const QString& reported, const QString& destDir) {
+    QString name = common::CutAtNul(reported).trimmed();
+    if (!name.isEmpty() && DriveRootOf(name).isEmpty() && !IsUncPath(name))
+        name = destDir + name;
+    return name;
+}
+
+bool fileDateNotLater(const QDateTime& listDate, const QString& target) {
+    const QString native = win::machine::toLinuxPath(target);
+    const QFileInfo info(native);
+    if (native.isEmpty() || !info.isFile())
+        return false;
+    return listDate <= info.lastModified();
+}
+
+void addRegistration(const QString& section, int index, const QString& destDir,
+                     const QString& destName, const QString& marker) {
+    RegistrationEntry entry;
+    entry.FileName = destDir + destName;
+    entry.Marker = marker;
+    if (same(marker, QStringLiteral("$(REMOTE)"))) {
+        if (!ReadRemoteLine(section, index, entry)) {
+            ShowSetupMessage(LoadResText(470, {QStringLiteral("|1"), destName, QStringLiteral("|2"),
+                                               QStringLiteral("Remote%1").arg(index)}),
+                             vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+            int code = ExitFailure;
+            EndSetup(nullptr, code);
+            return;
+        }
+    } else if (!same(marker, QStringLiteral("$(DLLSELFREGISTER)")) &&
+               !same(marker, QStringLiteral("$(EXESELFREGISTER)")) &&
+               !marker.contains(QLatin1Char('\\'))) {
+        entry.Marker = destDir + marker;
+    }
+    RegistrationList.push_back(entry);
+}
+
+} // namespace
+
+void DeletePendingFile() {
+    // Only a name that is not empty: an empty one would name the current folder.
+    if (!PendingFile.isEmpty())
+        QFile::remove(win::machine::toLinuxPath(PendingFile));
+    PendingFile.clear();
+}
+
+void setCopyDialogHooks(CopyDestinationShown destination, CopyProgressDrawn progress) {
+    destinationHook() = std::move(destination);
+    progressHook() = std::move(progress);
+}
+
+int ProgressPercent(double fraction, bool allowExtremes) {
+    int percent = int(std::floor(100.0 * fraction + 0.5));
+    percent = std::clamp(percent, 0, 100);
+    if (!allowExtremes) {
+        if (percent == 0)
+            percent = 1;
+        if (percent == 100)
+            percent = 99;
+    }
+    return percent;
+}
+
+void DrawCopyProgress(double fraction, bool allowExtremes) {
+    if (progressHook())
+        progressHook()(fraction, allowExtremes);
+}
+
+bool ReadRemoteLine(const QString& section, int index, RegistrationEntry& entry) {
+    const QString line = ReadListKey(SetupListPath, section, QStringLiteral("Remote%1").arg(index));
+    if (line.isEmpty())
+        return false;
+    qsizetype pos = 0;
+    // Address and protocol: each empty (a comma right away) or a field as the file lines have.
+    const auto field = [&](QString& value) {
+        while (pos < line.size() && line.at(pos) == QLatin1Char(' '))
+            ++pos;
+        value.clear();
+        if (pos < line.size() && line.at(pos) != QLatin1Char(',')) {
+            bool failed = false;
+            value = NextListField(line, pos, failed);
+            if (failed)
+                return false;
+        }
+        if (pos >= line.size() || line.at(pos) != QLatin1Char(','))
+            return false;
+        ++pos;
+        return true;
+    };
+    const bool ok = field(entry.NetworkAddress) && field(entry.NetworkProtocol);
+    const QString level = ok ? line.mid(pos).trimmed() : QString();
+    if (level.size() != 1 || level.at(0) < QLatin1Char('0') || level.at(0) > QLatin1Char('6')) {
+        ReportInvalidListLine(section, line);
+        return false;
+    }
+    entry.Authentication = level.at(0).unicode() - '0';
+    return true;
+}
+
+bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const QString& sourceName,
+                    const QString& destName, bool shared) {
+    if (!WaitForSourceFile(sourceDirIn + sourceName) || !EnsureDirPath(destDirIn)) {
+        LogAbort();
+        return false;
+    }
+    QString destDir = longOrSame(destDirIn);
+    common::AddBackslash(destDir);
+    const QString target = destDir + destName;
+    PendingFile.clear();
+    unsigned long flags = 0;
+    const bool existed = FileIsPresent(target);
+    Outcome outcome = Outcome::Open;
+    unsigned long code = 0;
+    while (outcome == Outcome::Open) {
+        // Windows gives a new target its short name through an empty file made first; this
+        // machine keeps no short names, so a target not yet there is named as it is and no
+        // empty file is made (none can be left behind by a skipped copy either).
+        QString sourceDir = sourceDirIn;
+        QString source = sourceName;
+        QString dest = destName;
+        QString destFolder = destDir;
+        if (!common::IsWinNT()) {
+            try {
+                sourceDir = ShortPathOf(sourceDirIn);
+                source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
+                destFolder = ShortPathOf(destDir);
+                dest = FileIsPresent(target) ? FileNamePart(ShortPathOf(target)) : destName;
+            } catch (const vb::RuntimeError& e) {
+                ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(507),
+                                 vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+                int exitCode = ExitFailure;
+                EndSetup(nullptr, exitCode);
+                outcome = Outcome::Skipped;
+                break;
+            }
+        }
+        QString pending;
+        code = win::VerInstallFileA(flags, source, dest, sourceDir, destFolder, QString(), &pending,
+                                    255);
+        PendingFile = pendingPath(pending, destDir);
+        if (code == 0) {
+            if (!same(dest, destName))
+                QFile::rename(win::machine::toLinuxPath(destDir + dest),
+                              win::machine::toLinuxPath(target));
+            outcome = Outcome::Copied;
+            break;
+        }
+        if (code & win::VIF_SRCOLD) {
+            outcome = Outcome::UpToDate;
+            break;
+        }
+        if (code & (win::VIF_DIFFLANG | win::VIF_DIFFCODEPG | win::VIF_DIFFTYPE)) {
+            flags = win::VIFF_FORCEINSTALL;
+            continue;
+        }
+        const Failure* failure = nullptr;
+        for (const Failure& f : kFailures)
+            if (code & f.bit) {
+                failure = &f;
+                break;
+            }
+        QString text = failure ? LoadResText(failure->text) : QString();
+        if (failure && failure->bit == win::VIF_OUTOFSPACE)
+            text += destDir.left(2);
+        if (failure && failure->prompt) {
+            outcome = errorPrompt(target, text);
+        } else {
+            ShowSetupMessage(text + LoadResText(444), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+            outcome = Outcome::Skipped;
+        }
+    }
+    if (code & win::VIF_TEMPFILE)
+        DeletePendingFile();
+    if (outcome == Outcome::Skipped) {
+        LogAbort();
+        return false;
+    }
+    BumpSharedCount(target, shared, existed);
+    LogActionNote(LoadResText(outcome == Outcome::Copied ? 2001 : 2000));
+    LogCommit();
+    return true;
+}
+
+void CopySectionFiles(const QString& section) {
+    FileRecord record;
+    int previous = 0;
+    QString destDir, destName, sourceDir, sourceName, reg;
+    std::int64_t size = 0;
+    bool inSplit = false;
+    for (int index = 1; ParseFileLine(section, index, record); ++index) {
+        bool upToDate = false;
+        int result = previous;
+        const bool skippedPart = previous == 5 && same(record.DestName, destName);
+        if (!skippedPart) {
+            result = 0;
+            if (record.Disk != CurrentDisk || !DirectoryExists(SourceDir))
+                PromptForDisk(record.Disk, record.SourceName);
+            sourceName = record.SourceName;
+            sourceDir = SourceDir;
+            if (!record.TargetDir.isEmpty()) {
+                inSplit = record.Split;
+                destDir = record.TargetDir;
+                destName = record.DestName;
+                bool actionOpen = false;
+                if (!EnsureDirPath(destDir))
+                    result = 5;
+                if (result != 5) {
+                    destDir = longOrSame(destDir);
+                    common::AddBackslash(destDir);
+                    if (destinationHook())
+                        destinationHook()(destDir + destName);
+                    const QString key = record.IsShared       ? QStringLiteral("SharedFile")
+                                        : record.IsSystemFile ? QStringLiteral("SystemFile")
+                                                              : QStringLiteral("PrivateFile");
+                    LogNewAction(key, ActionData(destDir + destName));
+                    actionOpen = true;
+                    if (!record.IsShared && !record.IsSystemFile)
+                        ConfirmOverwrite(destDir + destName);
+                }
+                if (same(destName, AppExe))
+                    AppExeDir = destDir;
+                if (same(destName, QStringLiteral("CTL3D32.DLL")) && !common::IsWinNT()) {
+                    result = 5;
+                    LogNoteText(LoadResText(2208, {QStringLiteral("|1"), destName}));
+                    // Only an action that was opened is aborted: the folder may have failed.
+                    if (actionOpen)
+                        LogAbort();
+                    actionOpen = false;
+                }
+                reg = record.Register;
+                size = RoundToCluster(record.FileSize, record.TargetDir);
+                win::VS_FIXEDFILEINFO sourceVersion = record.FileVersion;
+                bool known = true;
+                if (VersionMajor(sourceVersion) == NoVersionMajor)
+                    known = GetVersionRecord(sourceDir + sourceName, sourceVersion);
+                if (result != 5) {
+                    win::VS_FIXEDFILEINFO destVersion;
+                    const QString target = destDir + destName;
+                    if (GetVersionRecord(target, destVersion,
+                                         same(reg, QStringLiteral("$(REMOTE)")))) {
+                        upToDate = known && !IsNewerVersion(sourceVersion, destVersion);
+                    } else if (!known) {
+                        upToDate =
+                            record.FileDate.isValid() && fileDateNotLater(record.FileDate, target);
+                    }
+                    if (upToDate) {
+                        result = 5;
+                        BumpSharedCount(target, record.IsShared, true);
+                        LogActionNote(LoadResText(2000));
+                        LogCommit();
+                    }
+                }
+                if (result != 5 && inSplit && OpenJoinFile() == -1) {
+                    JoinFileNumber = 0;
+                    result = 5;
+                    LogAbort();
+                }
+            }
+            if (inSplit) {
+                if (result != 5 && !AppendSplitPart(sourceDir + sourceName)) {
+                    result = 5;
+                    LogAbort();
+                }
+                if (result == 5 && JoinFileNumber > 0)
+                    CloseJoinFile(true);
+                inSplit = record.Split;
+            }
+            if (!inSplit) {
+                const bool joined = JoinFileNumber > 0;
+                if (joined) {
+                    CloseJoinFile(false);
+                    sourceDir = TempDir;
+                    sourceName = WriteTestFileName;
+                }
+                if (result != 5)
+                    result =
+                        InstallOneFile(sourceDir, destDir, sourceName, destName, record.IsShared)
+                            ? 0
+                            : 5;
+                if (result == 0 || upToDate) {
+                    if (same(destName, QStringLiteral("AUTMGR32.EXE")))
+                        AutMgrPath = destDir + QStringLiteral("AUTMGR32.EXE");
+                    if (same(destName, QStringLiteral("RACMGR32.EXE")))
+                        RacMgrPath = destDir + QStringLiteral("RACMGR32.EXE");
+                    if (!reg.isEmpty())
+                        addRegistration(section, index, destDir, destName, reg);
+                }
+                if (joined)
+                    QFile::remove(win::machine::toLinuxPath(TempDir + WriteTestFileName));
+            }
+        }
+        if (!record.Split) {
+            BytesCopied += size;
+            // An empty section is complete at once.
+            DrawCopyProgress(SectionBytes > 0 ? double(BytesCopied) / double(SectionBytes) : 1.0);
+        }
+        previous = result;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
+    vb::clearPendingError();
+}
+
+} // namespace kvsetup

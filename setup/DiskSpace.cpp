@@ -1,0 +1,190 @@
+#include "setup/DiskSpace.h"
+
+#include "common/SharedHelpers.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/machine/Machine.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/setupkit/SetupKit.h"
+#include "setup/SetupGlobals.h"
+#include "setup/SetupList.h"
+#include "setup/SetupMessages.h"
+#include "setup/SetupPaths.h"
+
+namespace kvsetup {
+
+namespace {
+
+DiskSpaceWindow& spaceWindow() {
+    static DiskSpaceWindow window;
+    return window;
+}
+
+int showSpaceWindow() {
+    return spaceWindow() ? spaceWindow()() : 1;
+}
+
+// The temporary folder as the programs see the environment: a Linux path has its Windows name.
+QString environmentTemp() {
+    for (const char* name : {"TMP", "TEMP"}) {
+        QString value = qEnvironmentVariable(name);
+        if (value.startsWith(QLatin1Char('/')))
+            value = win::machine::toWindowsPath(value);
+        if (!value.isEmpty())
+            return value.toUpper();
+    }
+    return QString();
+}
+
+qsizetype driveIndex(const QString& drive) {
+    return drive.isEmpty() ? -1 : DriveLetters.indexOf(drive.left(1), 0, Qt::CaseInsensitive);
+}
+
+qsizetype addDrive(const QString& letter) {
+    DriveLetters += letter;
+    DriveSpaceRecord r;
+    r.FreeBytes = FreeSpaceOf(letter);
+    r.ClusterBytes = ClusterSizeOf(letter);
+    DriveSpaceTable.push_back(r);
+    return DriveSpaceTable.size() - 1;
+}
+
+std::int64_t driveFigure(const QString& drive, std::int64_t (*query)(), int messageId) {
+    const QChar saved = win::machine::currentDrive();
+    const QString d = drive.size() < 3 && drive.contains(QLatin1Char(':'))
+                          ? drive
+                          : drive.left(1) + QLatin1Char(':');
+    vb::clearPendingError();
+    std::int64_t result = -1;
+    try {
+        vb::ChDrive(d);
+        if (vb::CurDir().startsWith(d, Qt::CaseInsensitive))
+            result = query();
+    } catch (const vb::RuntimeError& e) {
+        vb::setPendingError(e);
+    }
+    if (result == -1)
+        ShowSetupMessage(vb::Err().Description + TwoLineFeeds + LoadResText(messageId) + drive,
+                         vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+    win::machine::setCurrentDrive(saved);
+    vb::clearPendingError();
+    return result;
+}
+
+bool spaceWindowAllows() {
+    if (SpaceWindowShown)
+        return true;
+    if (showSpaceWindow() != 1)
+        return false;
+    SpaceWindowShown = true;
+    return true;
+}
+
+} // namespace
+
+void setDiskSpaceWindow(DiskSpaceWindow window) {
+    spaceWindow() = std::move(window);
+}
+
+std::int64_t ClusterSizeOf(const QString& drive) {
+    return driveFigure(drive, &kvstkit::AllocUnit, 419);
+}
+
+std::int64_t FreeSpaceOf(const QString& drive) {
+    return driveFigure(drive, &kvstkit::DISKSPACEFREE, 600);
+}
+
+std::int64_t RoundToCluster(std::int64_t size, const QString& drive) {
+    const qsizetype i = driveIndex(drive);
+    if (i < 0)
+        return size;
+    const std::int64_t cluster = DriveSpaceTable[std::size_t(i)].ClusterBytes;
+    // A drive whose unit could not be read counts its files unrounded.
+    if (cluster <= 0 || size % cluster == 0)
+        return size;
+    return size + (cluster - size % cluster);
+}
+
+void InitDriveTables() {
+    DriveLetters.clear();
+    DriveSpaceTable.clear();
+    SectionBytes = 0;
+    TempDir = environmentTemp();
+    if (TempDir.isEmpty())
+        return;
+    common::AddBackslash(TempDir);
+    if (!CheckDriveReady(TempDir, LoadResText(447))) {
+        TempDir.clear();
+        return;
+    }
+    addDrive(TempDir.left(1));
+}
+
+void MeasureSection(const QString& section) {
+    try {
+        FileRecord record;
+        std::int64_t rounded = 0;
+        qsizetype drive = -1;
+        for (int n = 1; ParseFileLine(section, n, record); ++n) {
+            if (!record.TargetDir.isEmpty()) {
+                LastLineSplit = record.Split;
+                const QString letter = record.TargetDir.left(1);
+                drive = driveIndex(letter);
+                if (drive < 0)
+                    drive = addDrive(letter);
+                rounded = RoundToCluster(record.FileSize, letter);
+                SectionBytes += rounded;
+                const QString target = record.TargetDir + record.DestName;
+                ExistingFileSize =
+                    FileIsPresent(target) ? std::max<std::int64_t>(FileLength(target), 0) : 0;
+            }
+            if (!record.Split && drive >= 0) {
+                if (LastLineSplit && JoinFileSpace < rounded)
+                    JoinFileSpace = rounded;
+                const std::int64_t needed = std::max<std::int64_t>(rounded - ExistingFileSize, 0);
+                DriveSpaceTable[std::size_t(drive)].NeededBytes += needed;
+            }
+        }
+    } catch (const vb::RuntimeError& e) {
+        ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(400),
+                         vb::vbCritical | vb::vbOKOnly, SetupMessageTitle);
+        int code = ExitFailure;
+        EndSetup(nullptr, code);
+    }
+}
+
+bool VerifyFreeSpace() {
+    qsizetype chosen = -1;
+    std::int64_t best = 0;
+    for (std::size_t i = 0; i < DriveSpaceTable.size(); ++i) {
+        const DriveSpaceRecord& r = DriveSpaceTable[i];
+        const std::int64_t spare = r.FreeBytes - r.NeededBytes;
+        if (spare >= 0) {
+            if (!TempDir.isEmpty()) {
+                if (DriveLetters.at(qsizetype(i)).toUpper() == TempDir.at(0).toUpper())
+                    chosen = qsizetype(i);
+            } else if (spare > best) {
+                chosen = qsizetype(i);
+                best = spare;
+            }
+        } else if (!spaceWindowAllows()) {
+            return false;
+        }
+    }
+    if (chosen < 0) {
+        // No drive has room to spare: the join file goes to the first destination drive's
+        // root rather than the current folder, which may be the source.
+        if (TempDir.isEmpty() && !DriveLetters.isEmpty())
+            TempDir = QString(DriveLetters.at(0)) + QStringLiteral(":\\");
+        return true;
+    }
+    DriveSpaceRecord& r = DriveSpaceTable[std::size_t(chosen)];
+    r.NeededBytes += JoinFileSpace;
+    if (r.FreeBytes < r.NeededBytes && !spaceWindowAllows())
+        return false;
+    if (TempDir.isEmpty())
+        TempDir = QString(DriveLetters.at(chosen)) + QStringLiteral(":\\");
+    return true;
+}
+
+} // namespace kvsetup

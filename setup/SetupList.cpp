@@ -1,0 +1,190 @@
+#include "setup/SetupList.h"
+
+#include "common/SharedHelpers.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/machine/Machine.h"
+#include "platform/registry/Registry.h"
+#include "setup/SetupGlobals.h"
+#include "setup/SetupMessages.h"
+#include "setup/SetupPaths.h"
+#include "setup/SetupRegistry.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+
+namespace kvsetup {
+
+namespace {
+
+const QString kDaoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\DAO");
+
+QString readMachineText(const QString& keyPath, const QString& valueName) {
+    win::HKEY key = 0;
+    if (!OpenKey(win::HKEY_LOCAL_MACHINE, keyPath, key))
+        return QString();
+    QString text;
+    common::QueryTextValue(key, valueName, text);
+    CloseKey(key);
+    return common::CutAtNul(text);
+}
+
+QString macroExpansion(const QString& macro, bool& known) {
+    known = true;
+    const auto is = [&](const char* name) {
+        return macro.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("$(AppPath)"))
+        return DestDir.isEmpty() ? QStringLiteral("?") : DestDir;
+    if (is("$(WinPath)"))
+        return WinDir;
+    if (is("$(WinSysPath)") || is("$(WinSysPathSysFile)"))
+        return WinSysDir;
+    if (is("$(ProgramFiles)")) {
+        const QString dir = UsesNewShell() ? readMachineText(WinCurrentVersionPath(),
+                                                             QStringLiteral("ProgramFilesDir"))
+                                           : QString();
+        return dir.isEmpty() ? FirstFixedDrive() : dir;
+    }
+    if (is("$(CommonFiles)")) {
+        const QString dir = CommonFilesPath();
+        return dir.isEmpty() ? WinDir : dir;
+    }
+    if (is("$(CommonFilesSys)")) {
+        const QString dir = CommonFilesPath();
+        return dir.isEmpty() ? WinSysDir : dir + QStringLiteral("System\\");
+    }
+    if (is("$(MSDAOPath)"))
+        return DaoLibraryPath();
+    known = false;
+    return QString();
+}
+
+} // namespace
+
+namespace {
+
+using IniSections = QHash<QString, QHash<QString, QString>>;
+
+// Set when a reading pass begins: the pass reads the file as it is then.
+bool forgetList = false;
+
+// The list is read once and kept while the file stays as it is: every key of a long list
+// would otherwise read the whole file again.
+const IniSections& readList(const QString& native) {
+    struct Cached {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        IniSections sections;
+    };
+    static Cached cache;
+    if (forgetList) {
+        cache = Cached();
+        forgetList = false;
+    }
+    const QFileInfo info(native);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (cache.path != native || cache.modified != modified || cache.size != size) {
+        cache.sections = win::machine::readIniFile(native);
+        cache.path = native;
+        cache.modified = modified;
+        cache.size = size;
+    }
+    return cache.sections;
+}
+
+} // namespace
+
+QString ReadListKey(const QString& file, const QString& section, const QString& key) {
+    const QString native = win::machine::toLinuxPath(file);
+    if (native.isEmpty())
+        return QString();
+    const IniSections& ini = readList(native);
+    const auto s = ini.find(section.toLower());
+    if (s == ini.end())
+        return QString();
+    QString value = s->value(key.toLower());
+    // The profile reader drops one pair of quotes around a whole value.
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    value = common::CutAtNul(value.left(254));
+    while (!value.isEmpty() && value.back().isSpace())
+        value.chop(1);
+    return value;
+}
+
+void ReportInvalidListLine(const QString& section, const QString& line) {
+    ShowSetupMessage(SetupListPath + TwoLineFeeds + LoadResText(427) + TwoLineFeeds +
+                         LoadResText(426) + section + LineFeed + line,
+                     vb::vbCritical | vb::vbOKOnly, SetupTitle);
+    int code = ExitFailure;
+    EndSetup(nullptr, code);
+}
+
+bool ParseFileLine(const QString& section, int n, FileRecord& record) {
+    if (n == 1) {
+        SplitChain.clear();
+        forgetList = true;
+    }
+    const QString line = ReadListKey(SetupListPath, section, QStringLiteral("File%1").arg(n));
+    if (line.isEmpty()) {
+        if (!SplitChain.isEmpty()) {
+            SplitChain.clear();
+            ReportInvalidListLine(section, line);
+        }
+        return false;
+    }
+    const ListLineRules rules{
+        ExpandDirMacros, [](const QString& dir) { return NormalizeDirPath(dir, false, false); }};
+    if (ParseFileLineText(line, record, SplitChain, rules))
+        return true;
+    SplitChain.clear();
+    ReportInvalidListLine(section, line);
+    return false;
+}
+
+QString ExpandDirMacros(const QString& text) {
+    if (text.startsWith(QStringLiteral("$("))) {
+        const qsizetype close = text.indexOf(QLatin1Char(')'));
+        if (close > 0) {
+            bool known = false;
+            QString expansion = macroExpansion(text.left(close + 1), known);
+            if (known) {
+                // The unresolved destination stays the bare marker, whatever follows it.
+                if (expansion == QLatin1String("?"))
+                    return expansion;
+                common::AddBackslash(expansion);
+                qsizetype rest = close + 1;
+                if (rest < text.size() && text.at(rest) == QLatin1Char('\\'))
+                    ++rest;
+                return expansion + text.mid(rest);
+            }
+        }
+    }
+    if (text.size() > 1 && text.at(1) == QLatin1Char(':'))
+        return text;
+    if (text.startsWith(QLatin1Char('\\')))
+        return text;
+    return DestDir + text;
+}
+
+QString DaoLibraryPath() {
+    const QString known = readMachineText(kDaoKey, QStringLiteral("Path"));
+    if (!known.isEmpty())
+        return DirPartOf(known) + QLatin1Char('\\');
+    const QString folder = UsesNewShell()
+                               ? CommonFilesPath() + LoadResText(463) + QStringLiteral("DAO\\")
+                               : WinDir + QStringLiteral("MSAPPS\\DAO\\");
+    // Written without an install-log action: the engine's folder outlives this product.
+    // Failures are reported by the registry routines; the folder is used all the same.
+    win::HKEY key = 0;
+    if (CreateKey(win::HKEY_LOCAL_MACHINE, kDaoKey, QString(), key)) {
+        SetTextValue(key, QStringLiteral("Path"), folder + QStringLiteral("DAO3032.DLL"), false);
+        CloseKey(key);
+    }
+    return folder;
+}
+
+} // namespace kvsetup
