@@ -32,6 +32,8 @@ frmAddressBook::frmAddressBook()
     setMaxButton(false);
     Move(Left(), Top(), 7650, 4200);
     itmIndexID.setVisible(false);
+    for (forms::Label* label : findChildren<forms::Label*>())
+        label->setBackStyle(forms::Label::vbTransparent);
     tbxAddress.setMaxLength(111);
     tbxExtension.setMaxLength(5);
     for (forms::TextBox* box : {&tbxAddress, &tbxPhoneNumber, &tbxEMail, &tbxWWW})

@@ -53,7 +53,7 @@ frmOptions::frmOptions() : forms::Form(QStringLiteral("frmOptions"), OrganizerWi
     setBorderStyle(vbFixedDouble);
     setMaxButton(false);
     setShowInTaskbar(false);
-    Move(Left(), Top(), 5385, 4770);
+    Move(Left(), Top(), 5385, 4890);
 
     cmdAppBrowse.add(1, &fraProgram, 4500, 1215, 315, 285, QStringLiteral("..."));
     cmdAppBrowse.add(4, &fraApplications, 4500, 810, 315, 285, QStringLiteral("..."));
@@ -77,6 +77,8 @@ frmOptions::frmOptions() : forms::Form(QStringLiteral("frmOptions"), OrganizerWi
     scrlRemindCheck.setSmallChange(10);
     scrlRemindCheck.setLargeChange(10);
     scrlRemindCheck.setValue(10);
+    for (forms::Label* label : findChildren<forms::Label*>())
+        label->setBackStyle(forms::Label::vbTransparent);
     for (forms::Label* boxed : {&tbxAutoRemind, &tbxRemindCheck}) {
         boxed->setBorderStyle(forms::Label::vbFixedSingle);
         boxed->setAlignment(forms::Label::vbCenter);

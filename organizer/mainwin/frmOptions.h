@@ -28,7 +28,7 @@ public:
     // What the dialog edits; stored by Apply.
     ProgramSettingsRecord Working;
 
-    forms::TabControl SSTab1{this, 60, 60, 5175, 3735,
+    forms::TabControl SSTab1{this, 60, 60, 5175, 3855,
                              {QStringLiteral("General "), QStringLiteral("Toolbar")}};
     // Tab "General ".
     forms::Frame fraProgram{SSTab1.page(0), 120, 420, 4935, 1635, QStringLiteral("Program")};
@@ -38,13 +38,13 @@ public:
     forms::Label tbxLastBackup{&fraProgram, 2880, 300, 1965, 225, QStringLiteral("#Unknown")};
     forms::CheckBox chkDisableDelete{&fraProgram, 120, 570, 2175, 255,
                                      QStringLiteral("Disable record removal")};
-    forms::CheckBox chkPassword{&fraProgram, 120, 870, 2175, 255,
+    forms::CheckBox chkPassword{&fraProgram, 120, 870, 2655, 255,
                                 QStringLiteral("Enable password protection")};
-    forms::TextBox tbxPassword{&fraProgram, 2340, 855, 1335, 285};
+    forms::TextBox tbxPassword{&fraProgram, 2880, 855, 1335, 285};
     forms::Label lblDataSource{&fraProgram, 120, 1245, 1335, 225,
                                QStringLiteral("Data file location:")};
     forms::TextBox tbxDataSource{&fraProgram, 1500, 1215, 2955, 285};
-    forms::Frame fraReminder{SSTab1.page(0), 120, 2115, 4935, 1500, QStringLiteral("KV Reminder")};
+    forms::Frame fraReminder{SSTab1.page(0), 120, 2115, 4935, 1620, QStringLiteral("KV Reminder")};
     forms::CheckBox chkRunKVR{&fraReminder, 120, 270, 2895, 255,
                               QStringLiteral("Run KV Reminder at startup")};
     forms::CheckBox chkAutoRemind{&fraReminder, 120, 600, 2895, 255,
@@ -63,7 +63,7 @@ public:
     forms::Frame fraAppearance{SSTab1.page(1), 120, 420, 4935, 735, QStringLiteral("Appearance")};
     forms::CheckBox chkShowBar{&fraAppearance, 120, 300, 2175, 255, QStringLiteral("Show toolbar")};
     forms::CheckBox chkShowTips{&fraAppearance, 2520, 300, 2175, 255, QStringLiteral("Show tips")};
-    forms::Frame fraApplications{SSTab1.page(1), 120, 1215, 4935, 2400,
+    forms::Frame fraApplications{SSTab1.page(1), 120, 1215, 4935, 2520,
                                  QStringLiteral("Applications")};
     forms::Label lblApplications{
         &fraApplications, 120, 270, 4695, 435,
@@ -80,8 +80,8 @@ public:
     forms::TextBox tbxAppAddressBook{&fraApplications, 1260, 1890, 3195, 285};
     // Browse buttons 1 to 5, on the frames above (so made after them).
     forms::ControlArray<forms::CommandButton> cmdAppBrowse;
-    forms::CommandButton cmdApply{this, 2880, 3900, 1095, 375, QStringLiteral("&Apply")};
-    forms::CommandButton cmdClose{this, 4140, 3900, 1095, 375, QStringLiteral("&Close")};
+    forms::CommandButton cmdApply{this, 2880, 4020, 1095, 375, QStringLiteral("&Apply")};
+    forms::CommandButton cmdClose{this, 4140, 4020, 1095, 375, QStringLiteral("&Close")};
 
     void FillOptionControls();
     // Purpose 1 data file, 2 address book, 3 browser, 4 editor, 5 e-mail client.

@@ -2,6 +2,7 @@
 
 #include "platform/machine/Machine.h"
 
+#include <cmath>
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
@@ -60,10 +61,17 @@ void showPopup(const QString& html) {
     QPalette p = popup->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 225));
     popup->setPalette(p);
+    popup->ensurePolished();
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    popup->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Laid out at one width, so the measured height is the height shown.
     const int width = popup->fontMetrics().averageCharWidth() * 60;
+    popup->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    popup->setLineWrapColumnOrWidth(width);
     popup->document()->setTextWidth(width);
-    const int height = int(popup->document()->size().height()) + 2 * popup->frameWidth() + 8;
-    popup->resize(width + 2 * popup->frameWidth() + 8, height);
+    const int frame = 2 * popup->frameWidth();
+    const int height = int(std::ceil(popup->document()->size().height())) + frame;
+    popup->resize(int(std::ceil(popup->document()->size().width())) + frame, height);
     QPoint at = QCursor::pos() + QPoint(8, 8);
     if (const QScreen* screen = QApplication::screenAt(QCursor::pos())) {
         const QRect room = screen->availableGeometry();
