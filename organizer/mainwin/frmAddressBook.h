@@ -22,7 +22,7 @@ public:
 
     forms::TabControl tabAddressList{this, 60, 60, 7410, 3270, {QStringLiteral("Address List ")}};
     forms::ListBox lstNameList{tabAddressList.page(0), 120, 420, 2295, 2730, true};
-    forms::Frame fraName{tabAddressList.page(0), 2520, 360, 4770, 645, QStringLiteral("Name")};
+    forms::Frame fraName{tabAddressList.page(0), 2520, 360, 4770, 690, QStringLiteral("Name")};
     forms::Label lblLast{&fraName, 120, 285, 480, 225, QStringLiteral("Last:")};
     forms::TextBox tbxLast{&fraName, 600, 255, 1695, 285};
     forms::Label lblFirst{&fraName, 2400, 285, 480, 225, QStringLiteral("First:")};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -49,12 +50,40 @@ QTextBrowser* helpWindow() {
     return window;
 }
 
-// The pop-up: it closes at the next click anywhere or at a key.
+// Closes the pop-up at the next click or key anywhere in the program, or when the program
+// goes behind another; it takes no grab, which a menu closing at that moment may still hold.
+class PopupCloser : public QObject {
+public:
+    explicit PopupCloser(QWidget* popup) : QObject(popup), m_popup(popup) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ApplicationDeactivate:
+            qApp->removeEventFilter(this);
+            m_popup->close();
+            return event->type() == QEvent::KeyPress;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_popup;
+};
+
+// The pop-up: a small window beside the pointer, gone at the next click or key.
 void showPopup(const QString& html) {
     static QPointer<QTextBrowser> popup;
     delete popup;
     popup = new QTextBrowser();
-    popup->setWindowFlags(Qt::Popup);
+    popup->setWindowFlags(Qt::ToolTip);
+    new PopupCloser(popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setHtml(html);
     popup->setFrameShape(QFrame::Box);

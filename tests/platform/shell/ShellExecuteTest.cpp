@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <vector>
 
@@ -110,12 +111,22 @@ TEST_F(ShellExecuteTest, HelpFileIsHandedOverWholeAndShowsItsTopics) {
     QTextBrowser* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* browser = qobject_cast<QTextBrowser*>(top); browser && browser->isVisible() &&
-                                                              top->windowType() != Qt::Popup)
+                                                              top->windowType() != Qt::ToolTip)
             window = browser;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), q("Kestrova Help"));
     EXPECT_TRUE(window->toPlainText().contains(q("Contents")));
     EXPECT_TRUE(win::WinHelp(helpFile, win::HELP_CONTEXTPOPUP, 102));
+    QWidget* popup = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() == Qt::ToolTip)
+            popup = top;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(qobject_cast<QTextBrowser*>(popup)->toPlainText().contains(q("Reminder.")));
+    // The next key goes to the pop-up alone, and it is gone.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, q("a"));
+    QApplication::sendEvent(window, &key);
+    EXPECT_FALSE(popup->isVisible());
     EXPECT_FALSE(win::WinHelp(helpFile, win::HELP_CONTEXTPOPUP, 100));
     EXPECT_FALSE(win::WinHelp(q("C:\\Program Files\\Kestrova\\none.hlp"), win::HELP_CONTENTS));
     window->close();
