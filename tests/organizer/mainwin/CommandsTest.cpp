@@ -8,6 +8,7 @@
 #include "platform/shell/ShellExecute.h"
 #include "platform/shell/ShellOpen.h"
 #include "tests/organizer/core/OrganizerTest.h"
+#include "tests/platform/shell/ShellRecorder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -38,21 +39,6 @@ public:
 // The organizer started on a fresh machine; programs, links and help are recorded.
 class CommandsTest : public kvtest::OrganizerTest {
 protected:
-    void SetUp() override {
-        OrganizerTest::SetUp();
-        win::setProgramStarter([this](const win::ProgramStart& what) {
-            starts.push_back(what);
-            return true;
-        });
-        win::setDocumentOpener([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
-        win::setHelpRecorder([this](const win::HelpCall& call) {
-            help.push_back(call);
-            return true;
-        });
-    }
     void TearDown() override {
         for (kv::Workspace which : {kv::Workspace::Setup, kv::Workspace::Current,
                                     kv::Workspace::Summary, kv::Workspace::NewSession})
@@ -60,9 +46,6 @@ protected:
         workspaces.clear();
         delete kv::OptionsForm.loaded();
         delete kv::AddressBookForm.loaded();
-        win::setProgramStarter({});
-        win::setDocumentOpener({});
-        win::setHelpRecorder({});
         OrganizerTest::TearDown();
     }
     kv::frmMain& start() {
@@ -100,9 +83,10 @@ protected:
         return list;
     }
     std::map<kv::Workspace, std::unique_ptr<Workspace>> workspaces;
-    std::vector<win::ProgramStart> starts;
-    std::vector<QUrl> opened;
-    std::vector<win::HelpCall> help;
+    kvtest::ShellRecorder shell;
+    std::vector<win::ProgramStart>& starts = shell.starts;
+    std::vector<QUrl>& opened = shell.opened;
+    std::vector<win::HelpCall>& help = shell.help;
 };
 
 TEST_F(CommandsTest, ExternalProgramSettingsRunOrSayWhyNot) {

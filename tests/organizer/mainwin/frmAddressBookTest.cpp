@@ -1,13 +1,13 @@
 #include "organizer/mainwin/AddressBook.h"
 #include "organizer/mainwin/frmAddressBook.h"
 #include "tests/organizer/core/OrganizerTest.h"
+#include "tests/platform/shell/ShellRecorder.h"
 #include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QUrl>
 #include <sqlite3.h>
-#include "platform/shell/ShellOpen.h"
 #include <vector>
 
 namespace {
@@ -27,15 +27,10 @@ protected:
     void SetUp() override {
         OrganizerTest::SetUp();
         kv::AddressRemoveEnabled = kv::AddressApplyEnabled = kv::AddressAddNewEnabled = false;
-        win::setDocumentOpener([this](const QUrl& url) {
-            opened.push_back(url.toString());
-            return true;
-        });
     }
     void TearDown() override {
         delete kv::AddressBookForm.loaded();
         kv::AddressDb.reset();
-        win::setDocumentOpener({});
         OrganizerTest::TearDown();
     }
     kv::frmAddressBook& open() {
@@ -99,7 +94,14 @@ protected:
             list << box.prompt;
         return list;
     }
-    std::vector<QString> opened;
+    // The links the desktop was asked to open.
+    std::vector<QString> opened() const {
+        std::vector<QString> links;
+        for (const QUrl& url : shell.opened)
+            links.push_back(url.toString());
+        return links;
+    }
+    kvtest::ShellRecorder shell;
 };
 
 TEST_F(AddressBookTest, AnEmptyBookOpensEmptyAndNumbersItsEntriesFromOne) {
@@ -230,23 +232,23 @@ TEST_F(AddressBookTest, OnlyALeadingHttpIsLeftOutAndLinksOpenWhole) {
         {"school.example/http://a", "school.example/http://a", "http://school.example/http://a"},
     };
     for (const Case& c : cases) {
-        opened.clear();
+        shell.opened.clear();
         book.tbxWWW.setText(q(c.typed));
         kvtest::click(book.tbxNote);
         kvtest::click(book.tbxWWW);
         kvtest::click(book.tbxNote);
         EXPECT_EQ(book.tbxWWW.Text(), q(c.shown)) << c.typed;
         kvtest::click(book.cmdGoWWW);
-        ASSERT_EQ(opened.size(), 1u) << c.typed;
-        EXPECT_EQ(QUrl(opened[0]), QUrl(q(c.opens))) << c.typed;
+        ASSERT_EQ(opened().size(), 1u) << c.typed;
+        EXPECT_EQ(QUrl(opened()[0]), QUrl(q(c.opens))) << c.typed;
     }
     kvtest::click(book.tbxEMail);
     book.tbxEMail.setText(q("mailto:jane@school.example"));
     kvtest::click(book.tbxNote);
     EXPECT_EQ(book.tbxEMail.Text(), q("jane@school.example"));
-    opened.clear();
+    shell.opened.clear();
     kvtest::click(book.cmdGoMail);
-    EXPECT_EQ(opened, std::vector<QString>({q("mailto:jane@school.example")}));
+    EXPECT_EQ(opened(), std::vector<QString>({q("mailto:jane@school.example")}));
 }
 
 TEST_F(AddressBookTest, ChoosingALineLoadsItASecondLaterOrAtOnce) {

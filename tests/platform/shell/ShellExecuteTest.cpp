@@ -2,6 +2,7 @@
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/shell/ShellOpen.h"
+#include "tests/platform/shell/ShellRecorder.h"
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +21,6 @@ using kvtest::q;
 // Every program start and every desktop opening is recorded, never carried out.
 class ShellExecuteTest : public kvtest::MachineTest {
 protected:
-    void SetUp() override {
-        win::setProgramStarter([this](const win::ProgramStart& what) {
-            starts.push_back(what);
-            return true;
-        });
-        win::setDocumentOpener([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
-    }
-    void TearDown() override {
-        win::setProgramStarter({});
-        win::setDocumentOpener({});
-        win::setHelpRecorder({});
-    }
     // A file on drive C: (executable or not); its Linux path.
     QString makeFile(const QString& relative, bool executable, const QByteArray& bytes = "x") {
         const QString path = machine.root() + QStringLiteral("/drive_c/") + relative;
@@ -47,8 +33,9 @@ protected:
             file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
         return path;
     }
-    std::vector<win::ProgramStart> starts;
-    std::vector<QUrl> opened;
+    kvtest::ShellRecorder shell;
+    std::vector<win::ProgramStart>& starts = shell.starts;
+    std::vector<QUrl>& opened = shell.opened;
 };
 
 TEST_F(ShellExecuteTest, ProgramByItsWindowsPathStartsWithItsArgumentsAsAList) {
@@ -107,6 +94,7 @@ TEST_F(ShellExecuteTest, HelpFileIsHandedOverWholeAndShowsItsTopics) {
     EXPECT_TRUE(win::helpTopic(file, 100).isEmpty());
 
     const QString helpFile = q("C:\\Program Files\\Kestrova\\kv.hlp");
+    win::setHelpRecorder({}); // the help window itself
     EXPECT_TRUE(win::WinHelp(helpFile, win::HELP_CONTENTS));
     QTextBrowser* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -131,11 +119,8 @@ TEST_F(ShellExecuteTest, HelpFileIsHandedOverWholeAndShowsItsTopics) {
     EXPECT_FALSE(win::WinHelp(q("C:\\Program Files\\Kestrova\\none.hlp"), win::HELP_CONTENTS));
     window->close();
 
-    std::vector<win::HelpCall> calls;
-    win::setHelpRecorder([&calls](const win::HelpCall& call) {
-        calls.push_back(call);
-        return true;
-    });
+    const kvtest::ShellRecorder recorded;
+    const std::vector<win::HelpCall>& calls = recorded.help;
     EXPECT_TRUE(win::WinHelp(helpFile, win::HELP_CONTEXTPOPUP, 101));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].helpFile, helpFile);
