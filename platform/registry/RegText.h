@@ -4,6 +4,7 @@
 // text, so a hive is itself an importable .reg file. Depends on QtCore alone.
 #include <map>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -23,9 +24,19 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
+// A value name as the index of a key takes it: equal to another without regard to case.
+struct ValueName {
+    QString name;
+    bool operator==(const ValueName& other) const;
+};
+size_t qHash(const ValueName& name, size_t seed = 0);
+
 struct Key {
     QString path; // below the hive root, components joined by backslashes; "" is the root
-    QList<Value> values;
+    QList<Value> values; // in the order they were made; changed only through Hive
+    // Where each value stands in `values`, so that a key of many values is read and
+    // written in time that grows with its size alone.
+    QHash<ValueName, qsizetype> index;
 };
 
 // Orders folded key paths so that a key comes right before its subkeys.
