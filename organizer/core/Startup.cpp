@@ -35,6 +35,9 @@ QList<QPointer<forms::Form>>& workspaceWindows() {
 }
 
 bool isAnotherOrganizerRunning() {
+    // One started at the same moment may not have listed its window yet.
+    if (!win::holdProgramLock(QStringLiteral("Kestrova")))
+        return true;
     for (const QString& title : {ProgramSettings.MainTitle, ProgramSettings.ShortTitle}) {
         if (FindTopWindow(title + QLatin1Char('*'), OrganizerWindowClass).Handle != 0)
             return true;
@@ -46,6 +49,7 @@ bool isAnotherOrganizerRunning() {
 
 void Main(const QString& commandLine) {
     ProgramSettings = LoadProgramSettings();
+    ShowDamagedSettingsNotice();
     if (commandLine != QLatin1String("NoFinal") && !CheckRequiredFiles())
         return;
     AppTitle = QStringLiteral("Kestrova");
