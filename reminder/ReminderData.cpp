@@ -6,6 +6,8 @@
 #include "reminder/ReminderDates.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <QHash>
 #include <QStringList>
@@ -16,13 +18,6 @@ namespace {
 
 QString textOf(const jet::Value& v) {
     return v.isNull() ? QString() : v.toString();
-}
-
-// One column of the row that was listed: equal to what was read, or Null as it was.
-QString sameAs(const QString& column, const jet::Value& v) {
-    if (v.isNull())
-        return column + QLatin1String(" IS NULL");
-    return column + QLatin1Char('=') + common::Quote(v.toString());
 }
 
 // "mm dd yy" texts whose two-digit year stands for a year before the given one, as
@@ -70,9 +65,9 @@ const QString RtfLineEnd = QStringLiteral("\\par ");
 const QString RtfRule = QStringLiteral("________________________________________ \\par\\par ");
 const QString RtfEnd = QStringLiteral("\\rtf0}");
 
-// Rows named in one statement: enough to keep the statements few, few enough to stay far
-// below the engine's limits on the length and depth of a condition.
-constexpr std::size_t RowsPerStatement = 50;
+// Rows named in one statement: enough to keep the statements few, few enough to keep each
+// statement's text far below the engine's limit on its length.
+constexpr std::size_t RowsPerStatement = 10000;
 
 } // namespace
 
@@ -215,24 +210,70 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
                    const QDate& newDate) {
     if (items.empty())
         return;
+    // [PROJECT] has no key: a row is named by the columns that were read. A column that was
+    // Null is named by IS NULL, so the items go in groups by which of them were Null; each
+    // group is one statement over the list of its rows, which the engine looks up as it
+    // passes over the table once.
+    struct Column {
+        const char* name;
+        const jet::Value DueItem::*value;
+    };
+    static constexpr Column columns[] = {{"[Identifier]", &DueItem::identifier},
+                                         {"[Course]", &DueItem::course},
+                                         {"[Kind]", &DueItem::kind},
+                                         {"[Remind]", &DueItem::remind}};
+    std::map<unsigned, std::vector<const DueItem*>> byNulls;
+    for (const DueItem& item : items) {
+        unsigned nulls = 0;
+        for (std::size_t c = 0; c < std::size(columns); ++c)
+            nulls |= (item.*columns[c].value).isNull() ? 1u << c : 0u;
+        byNulls[nulls].push_back(&item);
+    }
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
     const QString head =
         QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") + QStringLiteral("SET [Remind] = ") +
         common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
     jet::Transaction transaction(*db);
-    for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {
-        QStringList rows;
-        const std::size_t to = std::min(items.size(), from + RowsPerStatement);
-        for (std::size_t i = from; i < to; ++i) {
-            const DueItem& item = items[i];
-            rows << QLatin1Char('(') + sameAs(QStringLiteral("[Identifier]"), item.identifier) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Course]"), item.course) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Kind]"), item.kind) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Remind]"), item.remind) +
-                        QLatin1Char(')');
+    for (const auto& [nulls, group] : byNulls) {
+        QStringList isNull;
+        QStringList named;
+        for (std::size_t c = 0; c < std::size(columns); ++c)
+            (nulls & (1u << c) ? isNull : named) << QLatin1String(columns[c].name);
+        QString condition = isNull.join(QLatin1String(" IS NULL AND "));
+        if (!isNull.isEmpty())
+            condition += QLatin1String(" IS NULL");
+        for (std::size_t from = 0; from < group.size(); from += RowsPerStatement) {
+            const std::size_t to = std::min(group.size(), from + RowsPerStatement);
+            QString sql = head + condition;
+            if (!named.isEmpty()) {
+                if (!isNull.isEmpty())
+                    sql += QLatin1String(" AND ");
+                const bool one = named.size() == 1;
+                sql += one ? named[0] : QLatin1Char('(') + named.join(QLatin1String(", ")) +
+                                            QLatin1Char(')');
+                sql += one ? QLatin1String(" IN (") : QLatin1String(" IN (VALUES ");
+                for (std::size_t i = from; i < to; ++i) {
+                    if (i > from)
+                        sql += QLatin1String(", ");
+                    if (!one)
+                        sql += QLatin1Char('(');
+                    bool first = true;
+                    for (std::size_t c = 0; c < std::size(columns); ++c) {
+                        if (nulls & (1u << c))
+                            continue;
+                        if (!first)
+                            sql += QLatin1String(", ");
+                        first = false;
+                        sql += common::Quote((group[i]->*columns[c].value).toString());
+                    }
+                    if (!one)
+                        sql += QLatin1Char(')');
+                }
+                sql += QLatin1Char(')');
+            }
+            // A row gone or changed since it was listed is no failure: nothing is counted.
+            db->Execute(sql + QLatin1Char(';'), jet::dbFailOnError);
         }
-        // A row gone or changed since it was listed is no failure: nothing is counted.
-        db->Execute(head + rows.join(QLatin1String(" OR ")) + QLatin1Char(';'), jet::dbFailOnError);
     }
     transaction.commit();
     db->Close();
