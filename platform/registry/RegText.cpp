@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <utility>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QtEndian>
@@ -31,6 +33,23 @@ QString fold(const QString& path) {
     return folded;
 }
 
+// Eight bytes at a time: a hive is nearly always plain ASCII, which needs no closer look.
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; p < end; ++p) {
+        if (uchar(*p) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // Windows .reg files come as UTF-16 with a byte-order mark or in the ANSI code page; ours
 // are UTF-8, which the reader works on. Text that is not UTF-8 is read as Latin-1 rather
 // than losing characters.
@@ -40,7 +59,7 @@ QByteArray utf8Of(const QByteArray& bytes) {
     if (bytes.startsWith("\xFE\xFF"))
         return QString(QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2))).toUtf8();
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    if (QByteArrayView(body).isValidUtf8())
+    if (isAscii(body) || QByteArrayView(body).isValidUtf8())
         return body;
     return QString::fromLatin1(body).toUtf8();
 }
@@ -95,32 +114,37 @@ bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix) {
 }
 
 // A quoted name or text starting at text[*pos] == '"'; only \\ and \" are escapes, as
-// REGEDIT writes them. Leaves *pos after the closing quote.
-bool readQuoted(QByteArrayView text, qsizetype* pos, QByteArray* out) {
-    out->clear();
-    qsizetype i = *pos + 1;
-    while (i < text.size()) {
-        // Runs without an escape or the end are copied whole.
-        qsizetype run = i;
-        while (run < text.size() && text[run] != '"' && text[run] != '\\')
-            ++run;
-        out->append(text.sliced(i, run - i));
-        i = run;
-        if (i == text.size())
-            break;
-        if (text[i] == '"') {
-            *pos = i + 1;
-            return true;
+// REGEDIT writes them. Leaves *pos after the closing quote. Made in one piece: a large hive
+// holds many.
+// *out is a part of text when it has no escapes, else the unescaped text in *buffer.
+bool readQuoted(QByteArrayView text, qsizetype* pos, QByteArrayView* out, QByteArray* buffer) {
+    qsizetype end = *pos + 1;
+    qsizetype escapes = 0;
+    while (end < text.size() && text[end] != '"') {
+        if (text[end] == '\\' && end + 1 < text.size() &&
+            (text[end + 1] == '\\' || text[end + 1] == '"')) {
+            ++escapes;
+            ++end;
         }
-        if (i + 1 < text.size() && (text[i + 1] == '\\' || text[i + 1] == '"')) {
-            out->append(text[i + 1]);
-            i += 2;
-            continue;
-        }
-        out->append('\\');
-        ++i;
+        ++end;
     }
-    return false;
+    if (end >= text.size())
+        return false;
+    const QByteArrayView body = text.sliced(*pos + 1, end - *pos - 1);
+    *pos = end + 1;
+    if (escapes == 0) {
+        *out = body;
+        return true;
+    }
+    *buffer = QByteArray(body.size() - escapes, Qt::Uninitialized);
+    char* to = buffer->data();
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '\\' || body[i + 1] == '"'))
+            ++i;
+        *to++ = body[i];
+    }
+    *out = *buffer;
+    return true;
 }
 
 void appendQuoted(QByteArray* out, QByteArrayView text) {
@@ -183,14 +207,17 @@ bool readData(QByteArrayView data, bool unicode, ValueChange* change, QString* e
     }
     Value& v = change->value;
     if (data.startsWith('"')) {
-        QByteArray text;
+        QByteArrayView text;
+        QByteArray buffer;
         qsizetype pos = 0;
-        if (!readQuoted(data, &pos, &text) || !trimmed(data.sliced(pos)).isEmpty()) {
+        if (!readQuoted(data, &pos, &text, &buffer) || !trimmed(data.sliced(pos)).isEmpty()) {
             *error = QStringLiteral("bad text value");
             return false;
         }
         v.type = typeSz;
-        v.data = textBytes(text);
+        // A REG_SZ holds text: it ends at its first NUL.
+        const qsizetype nul = text.indexOf('\0');
+        v.data = (nul < 0 ? text : text.first(nul)).toByteArray();
         return true;
     }
     if (startsWithNoCase(data, "dword:")) {
@@ -264,8 +291,27 @@ public:
     virtual ~Sink() = default;
     // False, with the reason, to stop the reading.
     virtual bool section(const Section& section, QString* error) = 0;
-    virtual void value(const ValueChange& change) = 0;
+    virtual void value(ValueChange& change) = 0; // may take what it holds
 };
+
+// The lines from `from` up to the next key header: at most the section's values, which are
+// then kept together.
+qsizetype linesOfSection(QByteArrayView all, qsizetype from) {
+    qsizetype lines = 0;
+    while (from < all.size()) {
+        qsizetype start = from;
+        while (start < all.size() && (all[start] == ' ' || all[start] == '\t'))
+            ++start;
+        if (start < all.size() && all[start] == '[')
+            break;
+        const qsizetype end = all.indexOf('\n', from);
+        if (end < 0)
+            break;
+        ++lines;
+        from = end + 1;
+    }
+    return lines + 1;
+}
 
 // Reads .reg text line by line without copying it, handing each section and value to the
 // sink as it comes.
@@ -304,7 +350,8 @@ bool read(const QByteArray& bytes, Sink& sink, QString* error) {
 
     bool inSection = false;
     ValueChange change;
-    QByteArray name;
+    QByteArrayView name;
+    QByteArray nameBuffer;
     QByteArray joined;
     while (nextLine(&line)) {
         const qsizetype first = number;
@@ -313,6 +360,7 @@ bool read(const QByteArray& bytes, Sink& sink, QString* error) {
             continue;
         if (line.startsWith('[')) {
             Section section;
+            section.lines = linesOfSection(all, next);
             if (!readHeader(line, &section, error) || !sink.section(section, error))
                 return fail(number, *error);
             inSection = true;
@@ -325,7 +373,7 @@ bool read(const QByteArray& bytes, Sink& sink, QString* error) {
         qsizetype pos = 0;
         if (line.startsWith('@')) {
             pos = 1;
-        } else if (!line.startsWith('"') || !readQuoted(line, &pos, &name)) {
+        } else if (!line.startsWith('"') || !readQuoted(line, &pos, &name, &nameBuffer)) {
             return fail(number, QStringLiteral("bad value name"));
         } else {
             change.value.name = QString::fromUtf8(name);
@@ -354,50 +402,93 @@ bool read(const QByteArray& bytes, Sink& sink, QString* error) {
 }
 
 // A value replaced keeps the spelling of its name.
+void replaceKeeping(Value& earlier, Value&& value) {
+    QString name = std::move(earlier.name);
+    earlier = std::move(value);
+    earlier.name = std::move(name);
+}
+
 void setKeyValue(Key& key, const Value& value) {
-    const auto it = key.index.constFind(ValueName{value.name});
-    if (it != key.index.cend()) {
-        Value& v = key.values[*it];
-        const QString name = v.name;
-        v = value;
-        v.name = name;
+    const qsizetype at = key.index.find(key.values, value.name);
+    if (at >= 0) {
+        replaceKeeping(key.values[at], Value(value));
         return;
     }
-    key.index.insert(ValueName{value.name}, key.values.size());
     key.values.append(value);
+    key.index.insert(key.values, key.values.size() - 1);
+}
+
+// Values appended to the key from `from` on without the index, as a reader does: indexed
+// now, each one that repeats an earlier name going into the earlier one's place.
+void indexFrom(Key& key, qsizetype from) {
+    if (from >= key.values.size())
+        return;
+    key.index.reserve(key.values.size());
+    qsizetype kept = from;
+    for (qsizetype i = from; i < key.values.size(); ++i) {
+        const qsizetype at = key.index.find(key.values, key.values.at(i).name);
+        if (at >= 0) {
+            replaceKeeping(key.values[at], std::move(key.values[i]));
+            continue;
+        }
+        if (kept != i)
+            key.values[kept] = std::move(key.values[i]);
+        key.index.insert(key.values, kept);
+        ++kept;
+    }
+    key.values.resize(kept);
 }
 
 bool removeKeyValue(Key& key, const QString& name) {
-    const auto it = key.index.find(ValueName{name});
-    if (it == key.index.end())
+    const qsizetype at = key.index.find(key.values, name);
+    if (at < 0)
         return false;
-    const qsizetype at = *it;
-    key.index.erase(it);
     key.values.removeAt(at);
-    for (qsizetype i = at; i < key.values.size(); ++i)
-        key.index[ValueName{key.values.at(i).name}] = i;
+    key.index.rebuild(key.values);
     return true;
 }
 
-void applySection(const Section& section, Hive* hive, Key** key) {
-    *key = nullptr;
-    if (section.removeKey) {
-        // Removing a whole hive is never what a .reg file means.
-        if (!section.path.isEmpty())
-            hive->remove(section.path);
-        return;
+// Applies sections and their values to a hive in order. The values of a section are
+// appended as they come and indexed when the section ends, in one pass that knows their
+// number.
+class Applier {
+public:
+    explicit Applier(Hive* hive) : m_hive(hive) {}
+    ~Applier() { finish(); }
+    void section(const Section& section) {
+        finish();
+        if (section.removeKey) {
+            // Removing a whole hive is never what a .reg file means.
+            if (!section.path.isEmpty())
+                m_hive->remove(section.path);
+            return;
+        }
+        m_key = &m_hive->create(section.path);
+        m_from = m_key->values.size();
+        m_key->values.reserve(m_from + section.lines);
     }
-    *key = &hive->create(section.path);
-}
+    void value(ValueChange change) {
+        if (!m_key)
+            return; // a value under [-KEY] has no key to go to
+        if (change.remove) {
+            indexFrom(*m_key, m_from);
+            removeKeyValue(*m_key, change.name);
+            m_from = m_key->values.size();
+        } else {
+            m_key->values.append(std::move(change.value));
+        }
+    }
+    void finish() {
+        if (m_key)
+            indexFrom(*m_key, m_from);
+        m_key = nullptr;
+    }
 
-void applyValue(const ValueChange& change, Key* key) {
-    if (!key)
-        return; // a value under [-KEY] has no key to go to
-    if (change.remove)
-        removeKeyValue(*key, change.name);
-    else
-        setKeyValue(*key, change.value);
-}
+private:
+    Hive* m_hive;
+    Key* m_key = nullptr;
+    qsizetype m_from = 0;
+};
 
 // Text and no control characters but tabs: written as a quoted string.
 bool plainText(const QByteArray& bytes) {
@@ -513,8 +604,8 @@ const Value* Hive::value(const QString& path, const QString& name) const {
     const Key* key = find(path);
     if (!key)
         return nullptr;
-    const auto it = key->index.constFind(ValueName{name});
-    return it == key->index.cend() ? nullptr : &key->values.at(*it);
+    const qsizetype at = key->index.find(key->values, name);
+    return at < 0 ? nullptr : &key->values.at(at);
 }
 
 void Hive::setValue(const QString& path, const Value& value) {
@@ -553,7 +644,7 @@ bool parse(const QByteArray& bytes, Document* document, QString* error) {
             m_document->sections.append(section);
             return true;
         }
-        void value(const ValueChange& change) override {
+        void value(ValueChange& change) override {
             m_document->sections.last().values.append(change);
         }
 
@@ -568,13 +659,13 @@ bool parse(const QByteArray& bytes, Document* document, QString* error) {
 }
 
 void apply(const Document& document, const QString& root, Hive* hive) {
+    Applier applier(hive);
     for (const Section& section : document.sections) {
         if (section.root != root)
             continue;
-        Key* key = nullptr;
-        applySection(section, hive, &key);
+        applier.section(section);
         for (const ValueChange& change : section.values)
-            applyValue(change, key);
+            applier.value(change);
     }
 }
 
@@ -585,23 +676,25 @@ bool parseHive(const QByteArray& bytes, const QString& root, Hive* hive, QString
     // Straight into the hive: a large hive is never held twice.
     class HiveSink : public Sink {
     public:
-        HiveSink(const QString& root, Hive* hive) : m_root(root), m_hive(hive) {}
+        HiveSink(const QString& root, Hive* hive) : m_root(root), m_applier(hive) {}
         bool section(const Section& section, QString* error) override {
             if (section.root != m_root) {
                 *error = QStringLiteral("key outside %1").arg(m_root);
                 return false;
             }
-            applySection(section, m_hive, &m_key);
+            m_applier.section(section);
             return true;
         }
-        void value(const ValueChange& change) override { applyValue(change, m_key); }
+        void value(ValueChange& change) override { m_applier.value(std::move(change)); }
+        void finish() { m_applier.finish(); }
 
     private:
         const QString& m_root;
-        Hive* m_hive;
-        Key* m_key = nullptr;
+        Applier m_applier;
     } sink(root, hive);
-    if (read(bytes, sink, error))
+    const bool ok = read(bytes, sink, error);
+    sink.finish();
+    if (ok)
         return true;
     *hive = Hive();
     return false;
@@ -657,15 +750,12 @@ QByteArray serialize(const Hive& hive, const QString& root) {
     return out;
 }
 
-bool ValueName::operator==(const ValueName& other) const {
-    return name.compare(other.name, Qt::CaseInsensitive) == 0;
-}
+namespace {
 
-// Folds as the comparison above does, character by character, without making the folded
-// name.
-size_t qHash(const ValueName& name, size_t seed) {
+// Folded as a comparison without regard to case folds, character by character, without
+// making the folded name.
+quint32 foldedHash(const QString& n) {
     size_t h = 0;
-    const QString& n = name.name;
     for (qsizetype i = 0; i < n.size(); ++i) {
         char32_t c = n.at(i).unicode();
         if (c < 0x80) {
@@ -678,7 +768,73 @@ size_t qHash(const ValueName& name, size_t seed) {
         }
         h = h * 31 + c;
     }
-    return ::qHash(h, seed);
+    const quint64 mixed = quint64(::qHash(h, 0)) * 0x9E3779B97F4A7C15ull;
+    return quint32(mixed >> 32);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    // Folding keeps the length of a name; most names that match are spelled alike.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+qsizetype ValueIndex::find(const QList<Value>& values, const QString& name) const {
+    if (m_slots.empty())
+        return -1;
+    const quint32 hash = foldedHash(name);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_slots[i];
+        if (slot == 0)
+            return -1;
+        if (quint32(slot >> 32) == hash) {
+            const qsizetype at = qsizetype(slot & 0xffffffffu) - 1;
+            if (sameName(values.at(at).name, name))
+                return at;
+        }
+    }
+}
+
+void ValueIndex::insert(const QList<Value>& values, qsizetype at) {
+    reserve(m_count + 1);
+    const quint32 hash = foldedHash(values.at(at).name);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i] != 0)
+        i = (i + 1) & mask;
+    m_slots[i] = (quint64(hash) << 32) | quint64(at + 1);
+    ++m_count;
+}
+
+void ValueIndex::reserve(qsizetype count) {
+    // At most half full, so that a look-up ends after a slot or two.
+    std::size_t wanted = 8;
+    while (wanted < std::size_t(count) * 2)
+        wanted *= 2;
+    if (wanted > m_slots.size())
+        grow(wanted);
+}
+
+void ValueIndex::grow(std::size_t size) {
+    std::vector<quint64> old = std::exchange(m_slots, std::vector<quint64>(size, 0));
+    const std::size_t mask = size - 1;
+    for (const quint64 slot : old) {
+        if (slot == 0)
+            continue;
+        std::size_t i = std::size_t(slot >> 32) & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void ValueIndex::rebuild(const QList<Value>& values) {
+    m_slots.clear();
+    m_count = 0;
+    reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        insert(values, i);
 }
 
 } // namespace win::regtext
