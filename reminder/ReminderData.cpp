@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <memory>
 #include <QHash>
 #include <QStringList>
@@ -210,45 +211,49 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
                    const QDate& newDate) {
     if (items.empty())
         return;
-    // [PROJECT] has no key: a row is named by the columns that were read. A column that was
-    // Null is named by IS NULL, so the items go in groups by which of them were Null; each
-    // group is one statement over the list of its rows, which the engine looks up as it
-    // passes over the table once.
+    // [PROJECT] has no key: a row is named by the columns that were read. The items go in
+    // groups by their stored date and by which of their other columns were Null (named by
+    // IS NULL); each group is one statement: the date picks the rows and the list of the
+    // group's names, which the engine looks up, picks the items among them.
     struct Column {
         const char* name;
         const jet::Value DueItem::*value;
     };
     static constexpr Column columns[] = {{"[Identifier]", &DueItem::identifier},
                                          {"[Course]", &DueItem::course},
-                                         {"[Kind]", &DueItem::kind},
-                                         {"[Remind]", &DueItem::remind}};
-    std::map<unsigned, std::vector<const DueItem*>> byNulls;
+                                         {"[Kind]", &DueItem::kind}};
+    std::map<std::pair<QString, unsigned>, std::vector<const DueItem*>> groups;
     for (const DueItem& item : items) {
-        unsigned nulls = 0;
+        unsigned nulls = item.remind.isNull() ? 1u << std::size(columns) : 0u;
         for (std::size_t c = 0; c < std::size(columns); ++c)
             nulls |= (item.*columns[c].value).isNull() ? 1u << c : 0u;
-        byNulls[nulls].push_back(&item);
+        groups[{item.remind.isNull() ? QString() : item.remind.toString(), nulls}].push_back(&item);
     }
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
     const QString head =
         QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") + QStringLiteral("SET [Remind] = ") +
         common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
     jet::Transaction transaction(*db);
-    for (const auto& [nulls, group] : byNulls) {
-        QStringList isNull;
+    for (const auto& [key, group] : groups) {
+        const auto& [remind, nulls] = key;
+        QStringList conditions;
+        conditions << (nulls & (1u << std::size(columns))
+                           ? QStringLiteral("[Remind] IS NULL")
+                           : QStringLiteral("[Remind] = ") + common::Quote(remind));
         QStringList named;
-        for (std::size_t c = 0; c < std::size(columns); ++c)
-            (nulls & (1u << c) ? isNull : named) << QLatin1String(columns[c].name);
-        QString condition = isNull.join(QLatin1String(" IS NULL AND "));
-        if (!isNull.isEmpty())
-            condition += QLatin1String(" IS NULL");
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            if (nulls & (1u << c))
+                conditions << QLatin1String(columns[c].name) + QLatin1String(" IS NULL");
+            else
+                named << QLatin1String(columns[c].name);
+        }
+        const QString condition = conditions.join(QLatin1String(" AND "));
         for (std::size_t from = 0; from < group.size(); from += RowsPerStatement) {
             const std::size_t to = std::min(group.size(), from + RowsPerStatement);
             QString sql = head + condition;
             if (!named.isEmpty()) {
-                if (!isNull.isEmpty())
-                    sql += QLatin1String(" AND ");
                 const bool one = named.size() == 1;
+                sql += QLatin1String(" AND ");
                 sql += one ? named[0] : QLatin1Char('(') + named.join(QLatin1String(", ")) +
                                             QLatin1Char(')');
                 sql += one ? QLatin1String(" IN (") : QLatin1String(" IN (VALUES ");
