@@ -6,6 +6,7 @@
 #include "reminder/ReminderDates.h"
 
 #include <algorithm>
+#include <bitset>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -248,31 +249,71 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
                 named << QLatin1String(columns[c].name);
         }
         const QString condition = conditions.join(QLatin1String(" AND "));
+        // The names of a row joined by a character none of them holds are one text that
+        // stands for them alone; a short list of single texts is read far faster than one of
+        // rows.
+        auto valuesOf = [&](const DueItem* item) {
+            QStringList values;
+            for (std::size_t c = 0; c < std::size(columns); ++c) {
+                if (!(nulls & (1u << c)))
+                    values << (item->*columns[c].value).toString();
+            }
+            return values;
+        };
+        QChar separator;
+        if (named.size() > 1) {
+            // The control characters below the blank that no name of the group holds.
+            std::bitset<32> used;
+            for (const DueItem* item : group) {
+                for (std::size_t c = 0; c < std::size(columns); ++c) {
+                    if (nulls & (1u << c))
+                        continue;
+                    for (const QChar ch : (item->*columns[c].value).toString()) {
+                        if (ch.unicode() < 32)
+                            used.set(ch.unicode());
+                    }
+                }
+            }
+            for (const char16_t candidate : {u'\x1f', u'\x1e', u'\x1d', u'\x1c'}) {
+                if (!used.test(candidate)) {
+                    separator = QChar(candidate);
+                    break;
+                }
+            }
+        }
+        const bool joined = named.size() == 1 || !separator.isNull();
+        QString list = named.join(QLatin1String(" & ") + common::Quote(QString(separator)) +
+                                  QLatin1String(" & "));
+        list = joined ? list + QLatin1String(" IN (")
+                      : QLatin1Char('(') + named.join(QLatin1String(", ")) +
+                            QLatin1String(") IN (VALUES ");
         for (std::size_t from = 0; from < group.size(); from += RowsPerStatement) {
             const std::size_t to = std::min(group.size(), from + RowsPerStatement);
             QString sql = head + condition;
             if (!named.isEmpty()) {
-                const bool one = named.size() == 1;
-                sql += QLatin1String(" AND ");
-                sql += one ? named[0] : QLatin1Char('(') + named.join(QLatin1String(", ")) +
-                                            QLatin1Char(')');
-                sql += one ? QLatin1String(" IN (") : QLatin1String(" IN (VALUES ");
+                sql += QLatin1String(" AND ") + list;
                 for (std::size_t i = from; i < to; ++i) {
                     if (i > from)
                         sql += QLatin1String(", ");
-                    if (!one)
-                        sql += QLatin1Char('(');
-                    bool first = true;
-                    for (std::size_t c = 0; c < std::size(columns); ++c) {
-                        if (nulls & (1u << c))
-                            continue;
-                        if (!first)
-                            sql += QLatin1String(", ");
-                        first = false;
-                        sql += common::Quote((group[i]->*columns[c].value).toString());
+                    if (joined) {
+                        QString key;
+                        bool first = true;
+                        for (std::size_t c = 0; c < std::size(columns); ++c) {
+                            if (nulls & (1u << c))
+                                continue;
+                            if (!first)
+                                key += separator;
+                            first = false;
+                            key += (group[i]->*columns[c].value).toString();
+                        }
+                        sql += common::Quote(key);
+                        continue;
                     }
-                    if (!one)
-                        sql += QLatin1Char(')');
+                    const QStringList values = valuesOf(group[i]);
+                    QStringList quoted;
+                    for (const QString& v : values)
+                        quoted << common::Quote(v);
+                    sql += QLatin1Char('(') + quoted.join(QLatin1String(", ")) + QLatin1Char(')');
                 }
                 sql += QLatin1Char(')');
             }

@@ -262,4 +262,34 @@ TEST_F(ReminderDataTest, PostponingNamesRowsByTheirNullsAndMovesAllOrNone) {
     db->Close();
 }
 
+// A row's names go into one text joined by a character that none of the listed names holds,
+// so a row whose names only join to the same text is not taken for a listed one.
+TEST_F(ReminderDataTest, PostponingTellsRowsApartWhateverTheirNamesHold) {
+    const struct {
+        const char* listed;
+        const char* lookalike; // joined with the course as the listed one would be
+    } cases[] = {
+        {"a\x1f", "a"},                 // the first joining character is taken
+        {"a\x1f\x1e\x1d\x1c", "a\x1f\x1e\x1d"}, // every joining character is taken
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        std::unique_ptr<jet::Database> db = jet::Database::Open(dataFile());
+        db->Execute(QStringLiteral("DELETE * FROM [PROJECT];"));
+        db->Close();
+        const QString listed = QString::fromLatin1(c.listed);
+        const QString lookalike = QString::fromLatin1(c.lookalike);
+        const QChar last = listed.back();
+        addProjects({{listed, QStringLiteral("12 20 25")}});
+        const std::vector<reminder::DueItem> items = due(QDate(2025, 12, 20));
+        ASSERT_EQ(items.size(), 1u);
+        kvtest::ProjectRow other{lookalike, QStringLiteral("12 20 25")};
+        other.course = last + QStringLiteral("Biology");
+        addProjects({other});
+        reminder::postponeItems(dataFile(), items, QDate(2025, 12, 21));
+        EXPECT_EQ(remindOf(listed), QStringLiteral("12 21 25"));
+        EXPECT_EQ(remindOf(lookalike), QStringLiteral("12 20 25"));
+    }
+}
+
 } // namespace
