@@ -6,6 +6,10 @@
 #include "reminder/ReminderDates.h"
 
 #include <algorithm>
+#include <bitset>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <memory>
 #include <QHash>
 #include <QStringList>
@@ -16,13 +20,6 @@ namespace {
 
 QString textOf(const jet::Value& v) {
     return v.isNull() ? QString() : v.toString();
-}
-
-// One column of the row that was listed: equal to what was read, or Null as it was.
-QString sameAs(const QString& column, const jet::Value& v) {
-    if (v.isNull())
-        return column + QLatin1String(" IS NULL");
-    return column + QLatin1Char('=') + common::Quote(v.toString());
 }
 
 // "mm dd yy" texts whose two-digit year stands for a year before the given one, as
@@ -70,9 +67,9 @@ const QString RtfLineEnd = QStringLiteral("\\par ");
 const QString RtfRule = QStringLiteral("________________________________________ \\par\\par ");
 const QString RtfEnd = QStringLiteral("\\rtf0}");
 
-// Rows named in one statement: enough to keep the statements few, few enough to stay far
-// below the engine's limits on the length and depth of a condition.
-constexpr std::size_t RowsPerStatement = 50;
+// Rows named in one statement: enough to keep the statements few, few enough to keep each
+// statement's text far below the engine's limit on its length.
+constexpr std::size_t RowsPerStatement = 10000;
 
 } // namespace
 
@@ -215,24 +212,114 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
                    const QDate& newDate) {
     if (items.empty())
         return;
+    // [PROJECT] has no key: a row is named by the columns that were read. The items go in
+    // groups by their stored date and by which of their other columns were Null (named by
+    // IS NULL); each group is one statement: the date picks the rows and the list of the
+    // group's names, which the engine looks up, picks the items among them.
+    struct Column {
+        const char* name;
+        const jet::Value DueItem::*value;
+    };
+    static constexpr Column columns[] = {{"[Identifier]", &DueItem::identifier},
+                                         {"[Course]", &DueItem::course},
+                                         {"[Kind]", &DueItem::kind}};
+    std::map<std::pair<QString, unsigned>, std::vector<const DueItem*>> groups;
+    for (const DueItem& item : items) {
+        unsigned nulls = item.remind.isNull() ? 1u << std::size(columns) : 0u;
+        for (std::size_t c = 0; c < std::size(columns); ++c)
+            nulls |= (item.*columns[c].value).isNull() ? 1u << c : 0u;
+        groups[{item.remind.isNull() ? QString() : item.remind.toString(), nulls}].push_back(&item);
+    }
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
     const QString head =
         QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") + QStringLiteral("SET [Remind] = ") +
         common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
     jet::Transaction transaction(*db);
-    for (std::size_t from = 0; from < items.size(); from += RowsPerStatement) {
-        QStringList rows;
-        const std::size_t to = std::min(items.size(), from + RowsPerStatement);
-        for (std::size_t i = from; i < to; ++i) {
-            const DueItem& item = items[i];
-            rows << QLatin1Char('(') + sameAs(QStringLiteral("[Identifier]"), item.identifier) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Course]"), item.course) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Kind]"), item.kind) +
-                        QLatin1String(" AND ") + sameAs(QStringLiteral("[Remind]"), item.remind) +
-                        QLatin1Char(')');
+    for (const auto& [key, group] : groups) {
+        const auto& [remind, nulls] = key;
+        QStringList conditions;
+        conditions << (nulls & (1u << std::size(columns))
+                           ? QStringLiteral("[Remind] IS NULL")
+                           : QStringLiteral("[Remind] = ") + common::Quote(remind));
+        QStringList named;
+        for (std::size_t c = 0; c < std::size(columns); ++c) {
+            if (nulls & (1u << c))
+                conditions << QLatin1String(columns[c].name) + QLatin1String(" IS NULL");
+            else
+                named << QLatin1String(columns[c].name);
         }
-        // A row gone or changed since it was listed is no failure: nothing is counted.
-        db->Execute(head + rows.join(QLatin1String(" OR ")) + QLatin1Char(';'), jet::dbFailOnError);
+        const QString condition = conditions.join(QLatin1String(" AND "));
+        // The names of a row joined by a character none of them holds are one text that
+        // stands for them alone; a short list of single texts is read far faster than one of
+        // rows.
+        auto valuesOf = [&](const DueItem* item) {
+            QStringList values;
+            for (std::size_t c = 0; c < std::size(columns); ++c) {
+                if (!(nulls & (1u << c)))
+                    values << (item->*columns[c].value).toString();
+            }
+            return values;
+        };
+        QChar separator;
+        if (named.size() > 1) {
+            // The control characters below the blank that no name of the group holds.
+            std::bitset<32> used;
+            for (const DueItem* item : group) {
+                for (std::size_t c = 0; c < std::size(columns); ++c) {
+                    if (nulls & (1u << c))
+                        continue;
+                    for (const QChar ch : (item->*columns[c].value).toString()) {
+                        if (ch.unicode() < 32)
+                            used.set(ch.unicode());
+                    }
+                }
+            }
+            for (const char16_t candidate : {u'\x1f', u'\x1e', u'\x1d', u'\x1c'}) {
+                if (!used.test(candidate)) {
+                    separator = QChar(candidate);
+                    break;
+                }
+            }
+        }
+        const bool joined = named.size() == 1 || !separator.isNull();
+        QString list = named.join(QLatin1String(" & ") + common::Quote(QString(separator)) +
+                                  QLatin1String(" & "));
+        list = joined ? list + QLatin1String(" IN (")
+                      : QLatin1Char('(') + named.join(QLatin1String(", ")) +
+                            QLatin1String(") IN (VALUES ");
+        for (std::size_t from = 0; from < group.size(); from += RowsPerStatement) {
+            const std::size_t to = std::min(group.size(), from + RowsPerStatement);
+            QString sql = head + condition;
+            if (!named.isEmpty()) {
+                sql += QLatin1String(" AND ") + list;
+                for (std::size_t i = from; i < to; ++i) {
+                    if (i > from)
+                        sql += QLatin1String(", ");
+                    if (joined) {
+                        QString key;
+                        bool first = true;
+                        for (std::size_t c = 0; c < std::size(columns); ++c) {
+                            if (nulls & (1u << c))
+                                continue;
+                            if (!first)
+                                key += separator;
+                            first = false;
+                            key += (group[i]->*columns[c].value).toString();
+                        }
+                        sql += common::Quote(key);
+                        continue;
+                    }
+                    const QStringList values = valuesOf(group[i]);
+                    QStringList quoted;
+                    for (const QString& v : values)
+                        quoted << common::Quote(v);
+                    sql += QLatin1Char('(') + quoted.join(QLatin1String(", ")) + QLatin1Char(')');
+                }
+                sql += QLatin1Char(')');
+            }
+            // A row gone or changed since it was listed is no failure: nothing is counted.
+            db->Execute(sql + QLatin1Char(';'), jet::dbFailOnError);
+        }
     }
     transaction.commit();
     db->Close();

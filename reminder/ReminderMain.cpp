@@ -1,6 +1,7 @@
 #include "reminder/ReminderMain.h"
 
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WindowList.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/version/OsVersion.h"
 #include "reminder/TaskList.h"
@@ -27,8 +28,13 @@ std::unique_ptr<TaskList> ReminderMain() {
         // The organizer stores an empty setting as one blank.
         if (ReadUserSetting(ProgramKey, QStringLiteral("DataSource")).trimmed().isEmpty()) {
             vb::MsgBox(QStringLiteral("No data file created.") + QLatin1Char('\r') +
-                           QStringLiteral("Run Kestrova first."),
+                           QStringLiteral("Run Kestrova first.") + DamagedSettingsText(),
                        vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error"));
+            vb::End();
+            return nullptr;
+        }
+        // Another reminder started at the same moment may not have listed its window yet.
+        if (!win::holdProgramLock(QStringLiteral("KVRemind"))) {
             vb::End();
             return nullptr;
         }

@@ -2,6 +2,8 @@
 
 #include "platform/registry/Registry.h"
 
+#include <QStringList>
+
 namespace reminder {
 
 namespace {
@@ -38,6 +40,15 @@ void WriteUserSetting(const QString& keyPath, const QString& valueName, const QS
     data.append('\0');
     win::RegSetValueExA(key, valueName, win::REG_SZ, data, static_cast<unsigned long>(data.size()));
     win::RegCloseKey(key);
+}
+
+QString DamagedSettingsText() {
+    const QStringList kept = win::takeDamagedHives();
+    if (kept.isEmpty())
+        return QString();
+    const QChar cr(QLatin1Char('\r'));
+    return QString(2, cr) + QStringLiteral("Settings could not be read. They have been kept as:") +
+           cr + kept.join(cr) + cr + QStringLiteral("The settings start afresh.");
 }
 
 } // namespace reminder

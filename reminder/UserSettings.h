@@ -13,4 +13,8 @@ inline const QString ProgramKey = QStringLiteral("Software\\Ortolan\\Kestrova");
 QString ReadUserSetting(const QString& keyPath, const QString& valueName);
 void WriteUserSetting(const QString& keyPath, const QString& valueName, const QString& text);
 
+// When the settings were found damaged (and so the data file's setting is gone): two line
+// breaks and where the damaged settings were kept; else "".
+QString DamagedSettingsText();
+
 } // namespace reminder

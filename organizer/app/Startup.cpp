@@ -8,6 +8,7 @@
 #include "organizer/mainwin/frmMain.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WindowList.h"
 #include "platform/kernel/Kernel.h"
 
 namespace kv {
@@ -15,6 +16,9 @@ namespace kv {
 namespace {
 
 bool isAnotherOrganizerRunning() {
+    // One started at the same moment may not have listed its window yet.
+    if (!win::holdProgramLock(QStringLiteral("Kestrova")))
+        return true;
     for (const QString& title : {ProgramSettings.MainTitle, ProgramSettings.ShortTitle}) {
         if (FindTopWindow(title + QLatin1Char('*'), OrganizerWindowClass).Handle != 0)
             return true;
@@ -27,6 +31,7 @@ bool isAnotherOrganizerRunning() {
 void Main(const QString& commandLine) {
     provideShutdown(runShutdown);
     ProgramSettings = LoadProgramSettings();
+    ShowDamagedSettingsNotice();
     if (commandLine != QLatin1String("NoFinal") && !CheckRequiredFiles())
         return;
     AppTitle = QStringLiteral("Kestrova");

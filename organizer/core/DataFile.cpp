@@ -7,9 +7,11 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/machine/Machine.h"
+#include "platform/registry/Registry.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 
 namespace kv {
 
@@ -103,6 +105,12 @@ bool moveAside(const QString& path, QString& newPath) {
     return false;
 }
 
+// Something of the user's that could not be used has been kept under another name.
+void showKeptAsNotice(const QString& what, const QStringList& keptAs, const QString& instead) {
+    vb::MsgBox(what + CrLf + keptAs.join(CrLf) + CrLf + instead, vb::vbOKOnly | vb::vbExclamation,
+               NoticeTitle);
+}
+
 // The default data file is missing or cannot be opened: a fresh copy of the template takes
 // its place. A file that is there is never overwritten; one that is damaged is first moved
 // aside, and the user is told where it went. One that is only in use stays as it is.
@@ -116,9 +124,8 @@ void makeDefaultDataFile(int openError) {
         QString keptAs;
         if (!moveAside(dataFile, keptAs))
             return;
-        vb::MsgBox(QStringLiteral("Data file could not be opened. It has been kept as:") + CrLf +
-                       keptAs + CrLf + QStringLiteral("A new data file takes its place."),
-                   vb::vbOKOnly | vb::vbExclamation, NoticeTitle);
+        showKeptAsNotice(QStringLiteral("Data file could not be opened. It has been kept as:"),
+                         {keptAs}, QStringLiteral("A new data file takes its place."));
     }
     if (entryExists(dataFile))
         return;
@@ -203,6 +210,13 @@ int OpenDefaultDataFile() {
 bool IsDataFileOutdated(const QString& path) {
     const QDate date = vb::FileDateTime(path).date();
     return date.year() <= 1996 && date.month() < 10 && date.day() < 5;
+}
+
+void ShowDamagedSettingsNotice() {
+    const QStringList kept = win::takeDamagedHives();
+    if (!kept.isEmpty())
+        showKeptAsNotice(QStringLiteral("Settings could not be read. They have been kept as:"),
+                         kept, QStringLiteral("The settings start afresh."));
 }
 
 void ShowOutdatedDataNotice() {

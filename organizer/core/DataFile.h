@@ -23,6 +23,8 @@ int OpenDefaultDataFile();
 // the 5th, each part taken by itself. Raises when the file's date cannot be read.
 bool IsDataFileOutdated(const QString& path);
 void ShowOutdatedDataNotice();
+// A settings hive found damaged at start-up was kept aside: a notice names the kept copy.
+void ShowDamagedSettingsNotice();
 // Opens DataSource into MainDb; on failure shows message 1027, ends the program and returns
 // false.
 bool OpenDataFile();

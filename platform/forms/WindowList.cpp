@@ -6,16 +6,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -81,6 +84,17 @@ QString runtimeFolder() {
 
 class OwnWindows {
 public:
+    OwnWindows() = default;
+    OwnWindows(const OwnWindows&) = delete;
+    OwnWindows& operator=(const OwnWindows&) = delete;
+    // The program ends without closing its windows (it ends at once): the list goes with it.
+    ~OwnWindows() {
+        if (!m_lastFile.isEmpty()) {
+            ::unlink(m_lastFile.constData());
+            ::unlink((m_lastFile + ".tmp").constData());
+        }
+    }
+
     HWND add(const QString& windowClass, const QString& caption) {
         const HWND base = static_cast<HWND>(::getpid()) << SlotBits;
         for (unsigned tried = 0; tried < SlotCount - 1; ++tried) {
@@ -152,6 +166,7 @@ private:
         if (!m_lastPath.isEmpty() && m_lastPath != path)
             QFile::remove(m_lastPath);
         m_lastPath = path;
+        m_lastFile = QFile::encodeName(path);
         if (m_entries.empty()) {
             QFile::remove(path);
             return;
@@ -213,6 +228,7 @@ private:
     std::vector<Entry> m_entries;
     unsigned m_next = 0;
     QString m_lastPath;
+    QByteArray m_lastFile; // m_lastPath as the system calls take it
     bool m_pending = false;
     QPointer<QCoreApplication> m_scheduledOn;
 };
@@ -309,6 +325,44 @@ QString windowListFolder() {
                                    : runtime + QLatin1Char('/') + QLatin1String(id);
     }
     return folder;
+}
+
+bool holdProgramLock(const QString& programKind) {
+    struct Held {
+        QString path;
+        int fd = -1;
+    };
+    static QHash<QString, Held> held; // by kind
+    const QString folder = windowListFolder();
+    const QString path = folder + QLatin1Char('/') + programKind + QStringLiteral(".lock");
+    Held& mine = held[programKind];
+    if (mine.fd >= 0 && mine.path == path)
+        return true;
+    // Tests move the machine root: a lock of the machine left behind is let go.
+    if (mine.fd >= 0)
+        ::close(mine.fd);
+    mine = Held{};
+    QDir().mkpath(folder);
+    // Never inherited by programs this one starts, which would hold it after it ends.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qWarning("Cannot lock %s: %s", qPrintable(path), std::strerror(errno));
+        return true;
+    }
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            mine = Held{path, fd};
+            return true;
+        }
+        if (errno != EINTR)
+            break;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return false;
+    qWarning("Cannot lock %s: %s", qPrintable(path), std::strerror(error));
+    return true;
 }
 
 HWND GetDesktopWindow() {

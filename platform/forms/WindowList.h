@@ -5,7 +5,8 @@
 // of processes that have ended (or whose pid now belongs to another process) are never seen,
 // and their files are removed by the next reader. A handle is the process id times 1024 plus
 // a number of the process's own (at most 1023 windows at once), so handles of live
-// processes never collide; the desktop's handle belongs to no process.
+// processes never collide; the desktop's handle belongs to no process. A process that ends
+// normally takes its file with it.
 #include <QString>
 
 namespace win {
@@ -28,6 +29,13 @@ int GetClassNameA(HWND hwnd, QString* buffer, int size);
 
 // Where the processes of this machine keep their lists.
 QString windowListFolder();
+
+// One program of a kind on a machine at a time, whatever the timing of their starts: true
+// when this process holds the lock of that kind (taken now, or already), false when another
+// live process holds it. The lock is a file in windowListFolder() held for the life of the
+// process; the system lets it go when the process ends, however it ends. When no lock can
+// be had (the folder cannot be made) it is true: the window search alone decides.
+bool holdProgramLock(const QString& programKind);
 
 // Used by forms::Form. registerWindow returns 0 when the process has 1023 windows.
 HWND registerWindow(const QString& windowClass, const QString& caption);

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +94,55 @@ DirSearch& search() {
     return s;
 }
 
+// A copy is written to ".<name>.copy-XXXXXX" beside its destination and holds a lock on it
+// while it runs. One whose lock is free was left by a copy that was killed half-way: the
+// next copy to the same destination removes it.
+QString copyPrefix(const QFileInfo& target) {
+    return QStringLiteral(".") + target.fileName() + QStringLiteral(".copy-");
+}
+
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+void removeKilledCopies(const QFileInfo& target) {
+    const QString folder = target.absolutePath();
+    const QString prefix = copyPrefix(target);
+    const QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArray path = native(folder + QLatin1Char('/') + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Still the file that was found: a copy that has just finished renamed it away.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// A new temporary, locked before anyone could take it for a killed copy's.
+int createLockedTemporary(const QFileInfo& target, QByteArray* temp) {
+    for (;;) {
+        *temp = native(target.absolutePath() + QLatin1Char('/') + copyPrefix(target) +
+                       QStringLiteral("XXXXXX"));
+        const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (sameFile(fd, *temp))
+            return fd;
+        // Removed in the moment before the lock, as a killed copy's: made anew.
+        ::close(fd);
+    }
+}
+
 // Copies into a new file beside the destination; only a complete copy replaces it.
 void copyFile(const QString& from, const QString& to) {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
@@ -103,15 +154,18 @@ void copyFile(const QString& from, const QString& to) {
         raise(errorFor(errno));
 
     const QFileInfo target(to);
-    QByteArray temp = native(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".copy-XXXXXX"));
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    removeKilledCopies(target);
+    QByteArray temp;
+    const int out = createLockedTemporary(target, &temp);
     if (out < 0)
         raise(errorFor(errno));
     bool done = false;
+    bool closed = false;
     const auto cleanUp = qScopeGuard([&] {
         if (!done)
             ::unlink(temp.constData());
+        if (!closed)
+            ::close(out);
     });
 
     int failure = 0;
@@ -145,13 +199,15 @@ void copyFile(const QString& from, const QString& to) {
         failure = errno;
     if (!failure && ::fsync(out) != 0)
         failure = errno;
-    if (::close(out) != 0 && !failure)
-        failure = errno;
+    // Renamed while still locked, so no other copy takes it for a killed one's meanwhile.
     if (!failure && ::rename(temp.constData(), native(to).constData()) != 0)
         failure = errno;
+    if (!failure)
+        done = true;
+    closed = true;
+    ::close(out); // what it could report, the sync above has reported
     if (failure)
         raise(errorFor(failure));
-    done = true;
 }
 
 } // namespace

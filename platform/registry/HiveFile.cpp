@@ -9,11 +9,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QtGlobal>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace win {
 
@@ -42,7 +45,18 @@ HiveFile::Stamp stampOf(const struct stat& st) {
     return stamp;
 }
 
+QMutex keptMutex;
+QStringList& keptAside() {
+    static QStringList kept;
+    return kept;
+}
+
 } // namespace
+
+QStringList detail::takeKeptAside() {
+    QMutexLocker lock(&keptMutex);
+    return std::exchange(keptAside(), QStringList());
+}
 
 HiveFile::HiveFile(const QString& linuxPath, const QString& rootName)
     : m_path(linuxPath), m_root(rootName), m_file(native(linuxPath)),
@@ -186,6 +200,8 @@ bool HiveFile::keepAside(const QString& reason) {
         }
         qWarning("Registry: %s was damaged (%s); it is kept as %s and the hive starts empty",
                  qPrintable(m_path), qPrintable(reason), qPrintable(aside));
+        QMutexLocker lock(&keptMutex);
+        keptAside().append(aside);
         return true;
     }
     return false;

@@ -8,12 +8,15 @@
 #include <functional>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace win {
 
 namespace detail {
 // The RegistrySnapshot this thread reads in; 0 outside any.
 unsigned currentSnapshot();
+// The Linux paths of the damaged hives this process has kept aside since the last call.
+QStringList takeKeptAside();
 } // namespace detail
 
 class HiveFile {

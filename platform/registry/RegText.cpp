@@ -1,5 +1,9 @@
 #include "platform/registry/RegText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <utility>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QtEndian>
@@ -8,8 +12,8 @@ namespace win::regtext {
 
 namespace {
 
-const QString regedit4 = QStringLiteral("REGEDIT4");
-const QString regedit5 = QStringLiteral("Windows Registry Editor Version 5.00");
+const QByteArray regedit4 = QByteArrayLiteral("REGEDIT4");
+const QByteArray regedit5 = QByteArrayLiteral("Windows Registry Editor Version 5.00");
 
 // Key paths are nearly always ASCII, whose folding is plain lower case; Unicode's tables are
 // only needed for the rest.
@@ -29,76 +33,153 @@ QString fold(const QString& path) {
     return folded;
 }
 
-// Windows .reg files come as UTF-16 with a byte-order mark or in the ANSI code page; ours
-// are UTF-8. Text that is not UTF-8 is read as Latin-1 rather than losing characters.
-QString decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(body);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(body);
+// Eight bytes at a time: a hive is nearly always plain ASCII, which needs no closer look.
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; p < end; ++p) {
+        if (uchar(*p) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
-bool isHexDigit(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+// Windows .reg files come as UTF-16 with a byte-order mark or in the ANSI code page; ours
+// are UTF-8, which the reader works on. Text that is not UTF-8 is read as Latin-1 rather
+// than losing characters.
+QByteArray utf8Of(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString(QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2))).toUtf8();
+    if (bytes.startsWith("\xFE\xFF"))
+        return QString(QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2))).toUtf8();
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (isAscii(body) || QByteArrayView(body).isValidUtf8())
+        return body;
+    return QString::fromLatin1(body).toUtf8();
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The length in bytes of the white space (as Unicode counts it) that starts at text[pos],
+// or 0; text is UTF-8.
+qsizetype spaceAt(QByteArrayView text, qsizetype pos) {
+    const auto b = [&](qsizetype i) { return pos + i < text.size() ? uchar(text[pos + i]) : 0; };
+    const uchar c = b(0);
+    if (c == ' ' || (c >= '\t' && c <= '\r'))
+        return 1;
+    if (c == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
+        return 2; // U+0085, U+00A0
+    if (c == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
+        return 3; // U+1680
+    if (c == 0xE2 && b(1) == 0x80 && (b(2) <= 0x8A || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+        return b(2) >= 0x80 ? 3 : 0; // U+2000..U+200A, U+2028, U+2029, U+202F
+    if (c == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
+        return 3; // U+205F
+    if (c == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
+        return 3; // U+3000
+    return 0;
+}
+
+// The same for white space that ends at text[end - 1].
+qsizetype spaceBefore(QByteArrayView text, qsizetype end) {
+    for (qsizetype length = 1; length <= 3 && length <= end; ++length) {
+        if (spaceAt(text, end - length) == length)
+            return length;
+    }
+    return 0;
+}
+
+// As QString::trimmed, on UTF-8.
+QByteArrayView trimmed(QByteArrayView text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    for (qsizetype n; from < to && (n = spaceAt(text, from)) > 0;)
+        from += n;
+    for (qsizetype n; to > from && (n = spaceBefore(text, to)) > 0;)
+        to -= n;
+    return text.sliced(from, to - from);
+}
+
+bool startsWithNoCase(QByteArrayView text, QByteArrayView prefix) {
+    return text.size() >= prefix.size() &&
+           qstrnicmp(text.data(), prefix.data(), size_t(prefix.size())) == 0;
 }
 
 // A quoted name or text starting at text[*pos] == '"'; only \\ and \" are escapes, as
-// REGEDIT writes them. Leaves *pos after the closing quote.
-bool readQuoted(const QString& text, qsizetype* pos, QString* out) {
-    out->clear();
-    qsizetype i = *pos + 1;
-    while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) {
-            *pos = i + 1;
-            return true;
+// REGEDIT writes them. Leaves *pos after the closing quote. Made in one piece: a large hive
+// holds many.
+// *out is a part of text when it has no escapes, else the unescaped text in *buffer.
+bool readQuoted(QByteArrayView text, qsizetype* pos, QByteArrayView* out, QByteArray* buffer) {
+    qsizetype end = *pos + 1;
+    qsizetype escapes = 0;
+    while (end < text.size() && text[end] != '"') {
+        if (text[end] == '\\' && end + 1 < text.size() &&
+            (text[end + 1] == '\\' || text[end + 1] == '"')) {
+            ++escapes;
+            ++end;
         }
-        if (c == QLatin1Char('\\') && i + 1 < text.size() &&
-            (text.at(i + 1) == QLatin1Char('\\') || text.at(i + 1) == QLatin1Char('"'))) {
-            out->append(text.at(i + 1));
-            i += 2;
-            continue;
-        }
-        out->append(c);
-        ++i;
+        ++end;
     }
-    return false;
-}
-
-QString quoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
-    out.append(QLatin1Char('"'));
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out.append(QLatin1Char('\\'));
-        out.append(c);
-    }
-    out.append(QLatin1Char('"'));
-    return out;
-}
-
-bool readHexBytes(const QString& list, QByteArray* out) {
-    out->clear();
-    const QString trimmed = list.trimmed();
-    if (trimmed.isEmpty())
+    if (end >= text.size())
+        return false;
+    const QByteArrayView body = text.sliced(*pos + 1, end - *pos - 1);
+    *pos = end + 1;
+    if (escapes == 0) {
+        *out = body;
         return true;
-    for (const QString& part : trimmed.split(QLatin1Char(','))) {
-        const QString byte = part.trimmed();
-        if (byte.isEmpty() || byte.size() > 2 || !isHexDigit(byte.at(0)) ||
-            (byte.size() == 2 && !isHexDigit(byte.at(1))))
-            return false;
-        out->append(char(byte.toUInt(nullptr, 16)));
     }
+    *buffer = QByteArray(body.size() - escapes, Qt::Uninitialized);
+    char* to = buffer->data();
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == '\\' && i + 1 < body.size() && (body[i + 1] == '\\' || body[i + 1] == '"'))
+            ++i;
+        *to++ = body[i];
+    }
+    *out = *buffer;
     return true;
+}
+
+void appendQuoted(QByteArray* out, QByteArrayView text) {
+    out->append('"');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' || text[i] == '"') {
+            out->append(text.sliced(from, i - from));
+            out->append('\\');
+            from = i;
+        }
+    }
+    out->append(text.sliced(from));
+    out->append('"');
+}
+
+bool readHexBytes(QByteArrayView list, QByteArray* out) {
+    out->clear();
+    list = trimmed(list);
+    if (list.isEmpty())
+        return true;
+    out->reserve(list.size() / 3 + 1);
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype comma = list.indexOf(',', from);
+        const qsizetype end = comma < 0 ? list.size() : comma;
+        const QByteArrayView byte = trimmed(list.sliced(from, end - from));
+        if (byte.isEmpty() || byte.size() > 2 || !isHexDigit(byte[0]) ||
+            (byte.size() == 2 && !isHexDigit(byte[1])))
+            return false;
+        out->append(char(QByteArray::fromRawData(byte.data(), byte.size()).toUInt(nullptr, 16)));
+        if (comma < 0)
+            return true;
+        from = comma + 1;
+    }
 }
 
 // A REG_SZ holds text: it ends at its first NUL.
@@ -119,57 +200,57 @@ QByteArray textFromUtf16(const QByteArray& bytes) {
 }
 
 // The data part of a value line: "text", dword:XXXXXXXX, hex:.., hex(N):.. or - (delete).
-bool readData(const QString& data, bool unicode, ValueChange* change, QString* error) {
-    if (data == QLatin1String("-")) {
+bool readData(QByteArrayView data, bool unicode, ValueChange* change, QString* error) {
+    if (data == "-") {
         change->remove = true;
         return true;
     }
     Value& v = change->value;
-    if (data.startsWith(QLatin1Char('"'))) {
-        QString text;
+    if (data.startsWith('"')) {
+        QByteArrayView text;
+        QByteArray buffer;
         qsizetype pos = 0;
-        if (!readQuoted(data, &pos, &text) || !data.mid(pos).trimmed().isEmpty()) {
+        if (!readQuoted(data, &pos, &text, &buffer) || !trimmed(data.sliced(pos)).isEmpty()) {
             *error = QStringLiteral("bad text value");
             return false;
         }
         v.type = typeSz;
-        v.data = textBytes(text.toUtf8());
+        // A REG_SZ holds text: it ends at its first NUL.
+        const qsizetype nul = text.indexOf('\0');
+        v.data = (nul < 0 ? text : text.first(nul)).toByteArray();
         return true;
     }
-    if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-        const QString digits = data.mid(6).trimmed();
+    if (startsWithNoCase(data, "dword:")) {
+        const QByteArrayView digits = trimmed(data.sliced(6));
         if (digits.isEmpty() || digits.size() > 8 ||
             !std::all_of(digits.begin(), digits.end(), isHexDigit)) {
             *error = QStringLiteral("bad dword value");
             return false;
         }
-        quint32 n = digits.toUInt(nullptr, 16);
+        const quint32 n = digits.toByteArray().toUInt(nullptr, 16);
         v.type = typeDword;
         v.data = QByteArray(4, '\0');
         qToLittleEndian(n, v.data.data());
         return true;
     }
-    if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-        qsizetype colon = data.indexOf(QLatin1Char(':'));
+    if (startsWithNoCase(data, "hex")) {
+        const qsizetype colon = data.indexOf(':');
         unsigned long type = typeBinary;
         if (colon == 3) {
             type = typeBinary;
-        } else if (colon > 5 && data.at(3) == QLatin1Char('(') &&
-                   data.at(colon - 1) == QLatin1Char(')')) {
-            const QString number = data.mid(4, colon - 5);
-            bool ok = false;
-            type = number.toULong(&ok, 16);
-            if (!ok || number.size() > 8 ||
-                !std::all_of(number.begin(), number.end(), isHexDigit)) {
+        } else if (colon > 5 && data[3] == '(' && data[colon - 1] == ')') {
+            const QByteArrayView number = data.sliced(4, colon - 5);
+            if (number.size() > 8 || !std::all_of(number.begin(), number.end(), isHexDigit)) {
                 *error = QStringLiteral("bad value type");
                 return false;
             }
+            type = number.toByteArray().toULong(nullptr, 16);
         } else {
             *error = QStringLiteral("bad hex value");
             return false;
         }
         QByteArray bytes;
-        if (!readHexBytes(data.mid(colon + 1), &bytes)) {
+        if (!readHexBytes(data.sliced(colon + 1), &bytes)) {
             *error = QStringLiteral("bad hex bytes");
             return false;
         }
@@ -184,12 +265,12 @@ bool readData(const QString& data, bool unicode, ValueChange* change, QString* e
     return false;
 }
 
-bool readHeader(const QString& line, Section* section, QString* error) {
-    if (!line.endsWith(QLatin1Char(']'))) {
+bool readHeader(QByteArrayView line, Section* section, QString* error) {
+    if (!line.endsWith(']')) {
         *error = QStringLiteral("bad key header");
         return false;
     }
-    QString inner = line.mid(1, line.size() - 2);
+    QString inner = QString::fromUtf8(line.sliced(1, line.size() - 2));
     if (inner.startsWith(QLatin1Char('-'))) {
         section->removeKey = true;
         inner = inner.mid(1);
@@ -204,44 +285,235 @@ bool readHeader(const QString& line, Section* section, QString* error) {
     return true;
 }
 
-void appendHex(QString* line, const QByteArray& bytes) {
-    // Wrapped as REGEDIT wraps long values, so a user can read the file.
-    qsizetype width = line->size();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const QString byte = QStringLiteral("%1").arg(uchar(bytes.at(i)), 2, 16, QLatin1Char('0'));
-        if (i > 0) {
-            line->append(QLatin1Char(','));
-            ++width;
-            if (width > 74) {
-                line->append(QStringLiteral("\\\n  "));
-                width = 2;
-            }
-        }
-        line->append(byte);
-        width += 2;
+// What the reader finds, in the order of the text.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    // False, with the reason, to stop the reading.
+    virtual bool section(const Section& section, QString* error) = 0;
+    virtual void value(ValueChange& change) = 0; // may take what it holds
+};
+
+// The lines from `from` up to the next key header: at most the section's values, which are
+// then kept together.
+qsizetype linesOfSection(QByteArrayView all, qsizetype from) {
+    qsizetype lines = 0;
+    while (from < all.size()) {
+        qsizetype start = from;
+        while (start < all.size() && (all[start] == ' ' || all[start] == '\t'))
+            ++start;
+        if (start < all.size() && all[start] == '[')
+            break;
+        const qsizetype end = all.indexOf('\n', from);
+        if (end < 0)
+            break;
+        ++lines;
+        from = end + 1;
     }
+    return lines + 1;
+}
+
+// Reads .reg text line by line without copying it, handing each section and value to the
+// sink as it comes.
+bool read(const QByteArray& bytes, Sink& sink, QString* error) {
+    const QByteArray text = utf8Of(bytes);
+    const QByteArrayView all(text);
+    qsizetype next = 0; // where the line after the current one starts; all.size() + 1 at the end
+    qsizetype number = -1;
+    auto nextLine = [&](QByteArrayView* line) {
+        if (next > all.size())
+            return false;
+        const qsizetype end = all.indexOf('\n', next);
+        const qsizetype stop = end < 0 ? all.size() : end;
+        QByteArrayView l = all.sliced(next, stop - next);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        *line = l;
+        next = stop + 1;
+        ++number;
+        return true;
+    };
+    auto fail = [&](qsizetype n, const QString& reason) {
+        *error = QStringLiteral("line %1: %2").arg(n + 1).arg(reason);
+        return false;
+    };
+    QByteArrayView line;
+    bool any = false;
+    while ((any = nextLine(&line)) && trimmed(line).isEmpty()) {
+    }
+    if (!any)
+        return fail(0, QStringLiteral("no REGEDIT header"));
+    const QByteArrayView header = trimmed(line);
+    if (header != regedit4 && header != regedit5)
+        return fail(number, QStringLiteral("no REGEDIT header"));
+    const bool unicode = header == regedit5;
+
+    bool inSection = false;
+    ValueChange change;
+    QByteArrayView name;
+    QByteArray nameBuffer;
+    QByteArray joined;
+    while (nextLine(&line)) {
+        const qsizetype first = number;
+        line = trimmed(line);
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            Section section;
+            section.lines = linesOfSection(all, next);
+            if (!readHeader(line, &section, error) || !sink.section(section, error))
+                return fail(number, *error);
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            return fail(number, QStringLiteral("value outside a key"));
+
+        change = ValueChange{};
+        qsizetype pos = 0;
+        if (line.startsWith('@')) {
+            pos = 1;
+        } else if (!line.startsWith('"') || !readQuoted(line, &pos, &name, &nameBuffer)) {
+            return fail(number, QStringLiteral("bad value name"));
+        } else {
+            change.value.name = QString::fromUtf8(name);
+        }
+        change.name = change.value.name;
+        while (pos < line.size() && spaceAt(line, pos) > 0)
+            pos += spaceAt(line, pos);
+        if (pos >= line.size() || line[pos] != '=')
+            return fail(number, QStringLiteral("'=' expected"));
+        QByteArrayView data = trimmed(line.sliced(pos + 1));
+        // Long hex values go on over lines that end in a backslash.
+        if (startsWithNoCase(data, "hex") && data.endsWith('\\')) {
+            joined = data.toByteArray();
+            QByteArrayView more;
+            while (joined.endsWith('\\') && nextLine(&more)) {
+                joined.chop(1);
+                joined += trimmed(more);
+            }
+            data = joined;
+        }
+        if (!readData(data, unicode, &change, error))
+            return fail(first, *error);
+        sink.value(change);
+    }
+    return true;
 }
 
 // A value replaced keeps the spelling of its name.
-void setKeyValue(Key& key, const Value& value) {
-    for (Value& v : key.values) {
-        if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
-            const QString name = v.name;
-            v = value;
-            v.name = name;
-            return;
-        }
-    }
-    key.values.append(value);
+void replaceKeeping(Value& earlier, Value&& value) {
+    QString name = std::move(earlier.name);
+    earlier = std::move(value);
+    earlier.name = std::move(name);
 }
 
-bool plainText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    if (utf8.hasError())
+void setKeyValue(Key& key, const Value& value) {
+    const qsizetype at = key.index.find(key.values, value.name);
+    if (at >= 0) {
+        replaceKeeping(key.values[at], Value(value));
+        return;
+    }
+    key.values.append(value);
+    key.index.insert(key.values, key.values.size() - 1);
+}
+
+// Values appended to the key from `from` on without the index, as a reader does: indexed
+// now, each one that repeats an earlier name going into the earlier one's place.
+void indexFrom(Key& key, qsizetype from) {
+    if (from >= key.values.size())
+        return;
+    key.index.reserve(key.values.size());
+    qsizetype kept = from;
+    for (qsizetype i = from; i < key.values.size(); ++i) {
+        const qsizetype at = key.index.find(key.values, key.values.at(i).name);
+        if (at >= 0) {
+            replaceKeeping(key.values[at], std::move(key.values[i]));
+            continue;
+        }
+        if (kept != i)
+            key.values[kept] = std::move(key.values[i]);
+        key.index.insert(key.values, kept);
+        ++kept;
+    }
+    key.values.resize(kept);
+}
+
+bool removeKeyValue(Key& key, const QString& name) {
+    const qsizetype at = key.index.find(key.values, name);
+    if (at < 0)
         return false;
-    return std::none_of(text.begin(), text.end(),
-                        [](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    key.values.removeAt(at);
+    key.index.rebuild(key.values);
+    return true;
+}
+
+// Applies sections and their values to a hive in order. The values of a section are
+// appended as they come and indexed when the section ends, in one pass that knows their
+// number.
+class Applier {
+public:
+    explicit Applier(Hive* hive) : m_hive(hive) {}
+    ~Applier() { finish(); }
+    void section(const Section& section) {
+        finish();
+        if (section.removeKey) {
+            // Removing a whole hive is never what a .reg file means.
+            if (!section.path.isEmpty())
+                m_hive->remove(section.path);
+            return;
+        }
+        m_key = &m_hive->create(section.path);
+        m_from = m_key->values.size();
+        m_key->values.reserve(m_from + section.lines);
+    }
+    void value(ValueChange change) {
+        if (!m_key)
+            return; // a value under [-KEY] has no key to go to
+        if (change.remove) {
+            indexFrom(*m_key, m_from);
+            removeKeyValue(*m_key, change.name);
+            m_from = m_key->values.size();
+        } else {
+            m_key->values.append(std::move(change.value));
+        }
+    }
+    void finish() {
+        if (m_key)
+            indexFrom(*m_key, m_from);
+        m_key = nullptr;
+    }
+
+private:
+    Hive* m_hive;
+    Key* m_key = nullptr;
+    qsizetype m_from = 0;
+};
+
+// Text and no control characters but tabs: written as a quoted string.
+bool plainText(const QByteArray& bytes) {
+    return QByteArrayView(bytes).isValidUtf8() &&
+           std::none_of(bytes.begin(), bytes.end(),
+                        [](char c) { return uchar(c) < 0x20 && c != '\t'; });
+}
+
+void appendHex(QByteArray* out, qsizetype width, const QByteArray& bytes) {
+    // Wrapped as REGEDIT wraps long values, so a user can read the file.
+    static const char digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0) {
+            out->append(',');
+            ++width;
+            if (width > 74) {
+                out->append("\\\n  ");
+                width = 2;
+            }
+        }
+        const uchar b = uchar(bytes.at(i));
+        out->append(digits[b >> 4]);
+        out->append(digits[b & 15]);
+        width += 2;
+    }
 }
 
 } // namespace
@@ -305,7 +577,7 @@ Key& Hive::create(const QString& path) {
             spelled.isEmpty() ? component : spelled + QLatin1Char('\\') + component;
         auto it = m_keys.find(fold(candidate));
         if (it == m_keys.end())
-            it = m_keys.emplace(fold(candidate), Key{candidate, {}}).first;
+            it = m_keys.emplace(fold(candidate), Key{candidate, {}, {}}).first;
         key = &it->second;
         spelled = key->path;
     }
@@ -332,11 +604,8 @@ const Value* Hive::value(const QString& path, const QString& name) const {
     const Key* key = find(path);
     if (!key)
         return nullptr;
-    for (const Value& v : key->values) {
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    }
-    return nullptr;
+    const qsizetype at = key->index.find(key->values, name);
+    return at < 0 ? nullptr : &key->values.at(at);
 }
 
 void Hive::setValue(const QString& path, const Value& value) {
@@ -345,15 +614,7 @@ void Hive::setValue(const QString& path, const Value& value) {
 
 bool Hive::removeValue(const QString& path, const QString& name) {
     Key* key = find(path);
-    if (!key)
-        return false;
-    for (qsizetype i = 0; i < key->values.size(); ++i) {
-        if (key->values.at(i).name.compare(name, Qt::CaseInsensitive) == 0) {
-            key->values.removeAt(i);
-            return true;
-        }
-    }
-    return false;
+    return key && removeKeyValue(*key, name);
 }
 
 QList<const Key*> Hive::keys() const {
@@ -376,140 +637,204 @@ bool Hive::operator==(const Hive& other) const {
 }
 
 bool parse(const QByteArray& bytes, Document* document, QString* error) {
+    class DocumentSink : public Sink {
+    public:
+        explicit DocumentSink(Document* d) : m_document(d) {}
+        bool section(const Section& section, QString*) override {
+            m_document->sections.append(section);
+            return true;
+        }
+        void value(ValueChange& change) override {
+            m_document->sections.last().values.append(change);
+        }
+
+    private:
+        Document* m_document;
+    } sink(document);
     document->sections.clear();
-    const QStringList lines = decode(bytes).split(QLatin1Char('\n'));
-    qsizetype i = 0;
-    auto lineAt = [&](qsizetype n) {
-        QString line = lines.at(n);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        return line;
-    };
-    auto fail = [&](qsizetype n, const QString& reason) {
-        *error = QStringLiteral("line %1: %2").arg(n + 1).arg(reason);
-        document->sections.clear();
-        return false;
-    };
-    while (i < lines.size() && lineAt(i).trimmed().isEmpty())
-        ++i;
-    if (i == lines.size())
-        return fail(0, QStringLiteral("no REGEDIT header"));
-    const QString header = lineAt(i).trimmed();
-    if (header != regedit4 && header != regedit5)
-        return fail(i, QStringLiteral("no REGEDIT header"));
-    const bool unicode = header == regedit5;
-
-    for (++i; i < lines.size(); ++i) {
-        const qsizetype first = i;
-        QString line = lineAt(i).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            Section section;
-            if (!readHeader(line, &section, error))
-                return fail(i, *error);
-            document->sections.append(section);
-            continue;
-        }
-        if (document->sections.isEmpty())
-            return fail(i, QStringLiteral("value outside a key"));
-
-        ValueChange change;
-        qsizetype pos = 0;
-        if (line.startsWith(QLatin1Char('@'))) {
-            pos = 1;
-        } else if (!line.startsWith(QLatin1Char('"')) ||
-                   !readQuoted(line, &pos, &change.value.name)) {
-            return fail(i, QStringLiteral("bad value name"));
-        }
-        change.name = change.value.name;
-        while (pos < line.size() && line.at(pos).isSpace())
-            ++pos;
-        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-            return fail(i, QStringLiteral("'=' expected"));
-        QString data = line.mid(pos + 1).trimmed();
-        // Long hex values go on over lines that end in a backslash.
-        if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            while (data.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-                data.chop(1);
-                data += lineAt(++i).trimmed();
-            }
-        }
-        if (!readData(data, unicode, &change, error))
-            return fail(first, *error);
-        document->sections.last().values.append(change);
-    }
-    return true;
+    if (read(bytes, sink, error))
+        return true;
+    document->sections.clear();
+    return false;
 }
 
 void apply(const Document& document, const QString& root, Hive* hive) {
+    Applier applier(hive);
     for (const Section& section : document.sections) {
         if (section.root != root)
             continue;
-        if (section.removeKey) {
-            // Removing a whole hive is never what a .reg file means.
-            if (!section.path.isEmpty())
-                hive->remove(section.path);
-            continue;
-        }
-        Key& key = hive->create(section.path);
-        for (const ValueChange& change : section.values) {
-            if (change.remove)
-                hive->removeValue(section.path, change.name);
-            else
-                setKeyValue(key, change.value);
-        }
+        applier.section(section);
+        for (const ValueChange& change : section.values)
+            applier.value(change);
     }
 }
 
 bool parseHive(const QByteArray& bytes, const QString& root, Hive* hive, QString* error) {
     *hive = Hive();
-    if (bytes.trimmed().isEmpty())
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return std::isspace(uchar(c)); }))
         return true;
-    Document document;
-    if (!parse(bytes, &document, error))
-        return false;
-    for (const Section& section : document.sections) {
-        if (section.root != root) {
-            *error = QStringLiteral("key outside %1").arg(root);
-            return false;
+    // Straight into the hive: a large hive is never held twice.
+    class HiveSink : public Sink {
+    public:
+        HiveSink(const QString& root, Hive* hive) : m_root(root), m_applier(hive) {}
+        bool section(const Section& section, QString* error) override {
+            if (section.root != m_root) {
+                *error = QStringLiteral("key outside %1").arg(m_root);
+                return false;
+            }
+            m_applier.section(section);
+            return true;
         }
-    }
-    apply(document, root, hive);
-    return true;
+        void value(ValueChange& change) override { m_applier.value(std::move(change)); }
+        void finish() { m_applier.finish(); }
+
+    private:
+        const QString& m_root;
+        Applier m_applier;
+    } sink(root, hive);
+    const bool ok = read(bytes, sink, error);
+    sink.finish();
+    if (ok)
+        return true;
+    *hive = Hive();
+    return false;
 }
 
 QByteArray serialize(const Hive& hive, const QString& root) {
-    QString out = regedit4 + QStringLiteral("\n\n");
+    QByteArray out = regedit4 + "\n\n";
+    const QByteArray rootName = root.toUtf8();
+    QByteArray name;
     for (const Key* key : hive.keys()) {
         if (key->path.isEmpty() && key->values.isEmpty())
             continue;
-        out += QLatin1Char('[') + root;
-        if (!key->path.isEmpty())
-            out += QLatin1Char('\\') + key->path;
-        out += QStringLiteral("]\n");
+        out += '[';
+        out += rootName;
+        if (!key->path.isEmpty()) {
+            out += '\\';
+            out += key->path.toUtf8();
+        }
+        out += "]\n";
         for (const Value& v : key->values) {
-            QString line = v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
-            line += QLatin1Char('=');
+            // The width of the line so far in characters, where a long hex value wraps.
+            qsizetype width = 1;
+            if (v.name.isEmpty()) {
+                out += '@';
+            } else {
+                name = v.name.toUtf8();
+                appendQuoted(&out, name);
+                width = v.name.size() + 2 + v.name.count(QLatin1Char('\\')) +
+                        v.name.count(QLatin1Char('"'));
+            }
+            out += '=';
+            ++width;
             if (v.type == typeSz && plainText(v.data)) {
-                line += quoted(QString::fromUtf8(v.data));
+                appendQuoted(&out, v.data);
             } else if (v.type == typeDword && v.data.size() == 4) {
-                line += QStringLiteral("dword:%1")
-                            .arg(qFromLittleEndian<quint32>(v.data.constData()), 8, 16,
-                                 QLatin1Char('0'));
+                out += "dword:";
+                out += QByteArray::number(qFromLittleEndian<quint32>(v.data.constData()), 16)
+                           .rightJustified(8, '0');
             } else {
                 QByteArray bytes = v.data;
                 if (v.type == typeSz)
                     bytes.append('\0');
-                line += v.type == typeBinary ? QStringLiteral("hex:")
-                                             : QStringLiteral("hex(%1):").arg(v.type, 0, 16);
-                appendHex(&line, bytes);
+                const QByteArray kind = v.type == typeBinary
+                                            ? QByteArrayLiteral("hex:")
+                                            : "hex(" + QByteArray::number(qulonglong(v.type), 16) + "):";
+                out += kind;
+                appendHex(&out, width + kind.size(), bytes);
             }
-            out += line + QLatin1Char('\n');
+            out += '\n';
         }
-        out += QLatin1Char('\n');
+        out += '\n';
     }
-    return out.toUtf8();
+    return out;
+}
+
+namespace {
+
+// Folded as a comparison without regard to case folds, character by character, without
+// making the folded name.
+quint32 foldedHash(const QString& n) {
+    size_t h = 0;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        char32_t c = n.at(i).unicode();
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 32;
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n.size() && n.at(i + 1).isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), n.at(++i).unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        h = h * 31 + c;
+    }
+    const quint64 mixed = quint64(::qHash(h, 0)) * 0x9E3779B97F4A7C15ull;
+    return quint32(mixed >> 32);
+}
+
+bool sameName(const QString& a, const QString& b) {
+    // Folding keeps the length of a name; most names that match are spelled alike.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
+qsizetype ValueIndex::find(const QList<Value>& values, const QString& name) const {
+    if (m_slots.empty())
+        return -1;
+    const quint32 hash = foldedHash(name);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = m_slots[i];
+        if (slot == 0)
+            return -1;
+        if (quint32(slot >> 32) == hash) {
+            const qsizetype at = qsizetype(slot & 0xffffffffu) - 1;
+            if (sameName(values.at(at).name, name))
+                return at;
+        }
+    }
+}
+
+void ValueIndex::insert(const QList<Value>& values, qsizetype at) {
+    reserve(m_count + 1);
+    const quint32 hash = foldedHash(values.at(at).name);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_slots[i] != 0)
+        i = (i + 1) & mask;
+    m_slots[i] = (quint64(hash) << 32) | quint64(at + 1);
+    ++m_count;
+}
+
+void ValueIndex::reserve(qsizetype count) {
+    // At most half full, so that a look-up ends after a slot or two.
+    std::size_t wanted = 8;
+    while (wanted < std::size_t(count) * 2)
+        wanted *= 2;
+    if (wanted > m_slots.size())
+        grow(wanted);
+}
+
+void ValueIndex::grow(std::size_t size) {
+    std::vector<quint64> old = std::exchange(m_slots, std::vector<quint64>(size, 0));
+    const std::size_t mask = size - 1;
+    for (const quint64 slot : old) {
+        if (slot == 0)
+            continue;
+        std::size_t i = std::size_t(slot >> 32) & mask;
+        while (m_slots[i] != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void ValueIndex::rebuild(const QList<Value>& values) {
+    m_slots.clear();
+    m_count = 0;
+    reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        insert(values, i);
 }
 
 } // namespace win::regtext

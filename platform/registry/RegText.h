@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace win::regtext {
 
@@ -23,9 +24,30 @@ struct Value {
     bool operator==(const Value&) const = default;
 };
 
+// Where each value of a key stands in its list, by the value's name without regard to case:
+// a table of the names' hashes and places, small enough that a key of many values is looked
+// up without reading the names of others.
+class ValueIndex {
+public:
+    // The place of the value of that name in values, or -1.
+    qsizetype find(const QList<Value>& values, const QString& name) const;
+    // Adds the value at values[at], whose name is not in the index yet.
+    void insert(const QList<Value>& values, qsizetype at);
+    void reserve(qsizetype count);
+    void rebuild(const QList<Value>& values);
+
+private:
+    void grow(std::size_t size);
+    std::vector<quint64> m_slots; // hash in the upper half, place + 1 below; 0 is empty
+    qsizetype m_count = 0;
+};
+
 struct Key {
     QString path; // below the hive root, components joined by backslashes; "" is the root
-    QList<Value> values;
+    QList<Value> values; // in the order they were made; changed only through Hive
+    // Where each value stands in `values`, so that a key of many values is read and
+    // written in time that grows with its size alone.
+    ValueIndex index;
 };
 
 // Orders folded key paths so that a key comes right before its subkeys.
@@ -71,6 +93,7 @@ struct Section {
     QString path;           // below the root, normalized
     bool removeKey = false; // [-KEY]
     QList<ValueChange> values;
+    qsizetype lines = 0; // the lines up to the next section, as the reader found them
 };
 struct Document {
     QList<Section> sections;

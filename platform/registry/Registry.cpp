@@ -410,6 +410,18 @@ std::vector<long> RegistryBatch::commit() {
     return results;
 }
 
+QStringList takeDamagedHives() {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    // Reading a hive is what finds it damaged and keeps it aside.
+    r.file(HiveId::User).current();
+    r.file(HiveId::System).current();
+    QStringList kept;
+    for (const QString& path : detail::takeKeptAside())
+        kept << machine::toWindowsPath(path);
+    return kept;
+}
+
 bool importRegFile(const QString& linuxPath) {
     QFile file(linuxPath);
     if (!file.open(QIODevice::ReadOnly)) {

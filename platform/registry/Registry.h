@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace win {
@@ -90,6 +91,11 @@ public:
     RegistrySnapshot(const RegistrySnapshot&) = delete;
     RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
 };
+
+// The damaged hives found since the last call, after a look at both: each was kept aside
+// whole under a name of its own and its hive starts afresh. The Windows paths of the kept
+// copies, so that a program can tell its user where the settings went.
+QStringList takeDamagedHives();
 
 // REGEDIT /S: merges a .reg file (REGEDIT4 or "Windows Registry Editor Version 5.00")
 // into the hives. Returns false when the file cannot be read or parsed.

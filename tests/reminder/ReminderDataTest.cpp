@@ -231,4 +231,65 @@ TEST_F(ReminderDataTest, PostponingManyRowsMovesAllOrNone) {
     EXPECT_EQ(due(QDate(2025, 12, 21)).size(), 130u);
 }
 
+// Rows are named by the columns that were read, Null ones too; the statements for rows with
+// and without Nulls stand or fall together.
+TEST_F(ReminderDataTest, PostponingNamesRowsByTheirNullsAndMovesAllOrNone) {
+    std::unique_ptr<jet::Database> db = jet::Database::Open(dataFile());
+    auto exec = [&](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db->handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    exec("INSERT INTO PROJECT (Identifier, Course, Kind, Remind, DueDate, TurnedIn) VALUES "
+         "('plain', 'Bio', 'PR', '12 20 25', '12 22 25', ''), "
+         "(NULL, 'Bio', 'PR', '12 19 25', '12 22 25', ''), "
+         "('no course', NULL, NULL, '12 20 25', '12 22 25', '');");
+    const std::vector<reminder::DueItem> items = due(QDate(2025, 12, 20));
+    ASSERT_EQ(items.size(), 3u);
+    // Added after the list was shown: the same as a listed row but for "" where it had Null.
+    exec("INSERT INTO PROJECT (Identifier, Course, Kind, Remind, DueDate, TurnedIn) VALUES "
+         "('', 'Bio', 'PR', '12 19 25', '12 22 25', '');");
+    exec("CREATE TRIGGER refuse BEFORE UPDATE OF Remind ON PROJECT "
+         "WHEN old.Course IS NULL BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    EXPECT_THROW(reminder::postponeItems(dataFile(), items, QDate(2025, 12, 21)), vb::RuntimeError);
+    EXPECT_EQ(due(QDate(2025, 12, 20)).size(), 4u);
+
+    exec("DROP TRIGGER refuse;");
+    reminder::postponeItems(dataFile(), items, QDate(2025, 12, 21));
+    const std::vector<reminder::DueItem> left = due(QDate(2025, 12, 20));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].identifier.toString(), QString());
+    EXPECT_FALSE(left[0].identifier.isNull());
+    EXPECT_EQ(due(QDate(2025, 12, 21)).size(), 4u);
+    db->Close();
+}
+
+// A row's names go into one text joined by a character that none of the listed names holds,
+// so a row whose names only join to the same text is not taken for a listed one.
+TEST_F(ReminderDataTest, PostponingTellsRowsApartWhateverTheirNamesHold) {
+    const struct {
+        const char* listed;
+        const char* lookalike; // joined with the course as the listed one would be
+    } cases[] = {
+        {"a\x1f", "a"},                 // the first joining character is taken
+        {"a\x1f\x1e\x1d\x1c", "a\x1f\x1e\x1d"}, // every joining character is taken
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listed);
+        std::unique_ptr<jet::Database> db = jet::Database::Open(dataFile());
+        db->Execute(QStringLiteral("DELETE * FROM [PROJECT];"));
+        db->Close();
+        const QString listed = QString::fromLatin1(c.listed);
+        const QString lookalike = QString::fromLatin1(c.lookalike);
+        const QChar last = listed.back();
+        addProjects({{listed, QStringLiteral("12 20 25")}});
+        const std::vector<reminder::DueItem> items = due(QDate(2025, 12, 20));
+        ASSERT_EQ(items.size(), 1u);
+        kvtest::ProjectRow other{lookalike, QStringLiteral("12 20 25")};
+        other.course = last + QStringLiteral("Biology");
+        addProjects({other});
+        reminder::postponeItems(dataFile(), items, QDate(2025, 12, 21));
+        EXPECT_EQ(remindOf(listed), QStringLiteral("12 21 25"));
+        EXPECT_EQ(remindOf(lookalike), QStringLiteral("12 20 25"));
+    }
+}
+
 } // namespace

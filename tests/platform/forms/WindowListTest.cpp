@@ -1,5 +1,6 @@
 #include "platform/forms/WindowList.h"
 #include "platform/forms/Form.h"
+#include "platform/machine/Machine.h"
 #include "tests/support/TestMachine.h"
 
 #include <memory>
@@ -9,6 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -198,6 +203,89 @@ TEST_F(MachineTest, DesktopHasTheTopLevelWindowsAsChildrenAndTheyHaveNone) {
     EXPECT_EQ(win::GetWindow(0, win::GW_CHILD), 0u);
     QString text = QStringLiteral("kept");
     EXPECT_EQ(win::GetWindowTextA(0, &text, 30), 0);
+}
+
+// A process of this machine that holds the lock of a kind until it is killed; only system
+// calls between fork and its end.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& kind) {
+        const QByteArray path =
+            QFile::encodeName(win::windowListFolder() + QLatin1Char('/') + kind + ".lock");
+        QDir().mkpath(win::windowListFolder());
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+            const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 'n';
+        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+        ::close(ready[0]);
+        EXPECT_EQ(ok, 'y');
+    }
+    ~LockHolder() { kill(); }
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+TEST_F(MachineTest, OneProcessOfAKindHoldsItsLockUntilItEndsHoweverItEnds) {
+    {
+        LockHolder other(QStringLiteral("Kestrova"));
+        EXPECT_FALSE(win::holdProgramLock(QStringLiteral("Kestrova")));
+        EXPECT_TRUE(win::holdProgramLock(QStringLiteral("KVRemind"))); // another kind
+        other.kill(); // killed: the system lets the lock go
+        EXPECT_TRUE(win::holdProgramLock(QStringLiteral("Kestrova")));
+    }
+    // Held now by this process for its life: asked again it still holds it, and no other
+    // process can take it.
+    EXPECT_TRUE(win::holdProgramLock(QStringLiteral("Kestrova")));
+    const int fd = ::open(QFile::encodeName(win::windowListFolder() + "/Kestrova.lock").constData(),
+                          O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+const char* endingVariable = "KV_TEST_WINDOW_LIST_END";
+
+// Run by the test below as a process of its own: a window listed, then the end at once.
+TEST(WindowListEnd, ProgramEndsWithItsWindowOpen) {
+    const QString root = qEnvironmentVariable(endingVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs as the second process of the test below";
+    win::machine::setRoot(root);
+    auto* form = new forms::Form(QStringLiteral("frmMain"), QStringLiteral("KVWindowClass"));
+    form->setCaption(QStringLiteral("Kestrova"));
+    win::publishWindowList();
+    ASSERT_TRUE(QFile::exists(ownListFile()));
+    std::exit(0); // as the program ends: no window is closed
+}
+
+TEST_F(MachineTest, AProgramThatEndsTakesItsListWith) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(endingVariable), machine.root());
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=WindowListEnd.ProgramEndsWithItsWindowOpen")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAll().constData();
+    EXPECT_TRUE(QDir(win::windowListFolder()).entryList(QDir::Files).isEmpty())
+        << QDir(win::windowListFolder()).entryList(QDir::Files).join(' ').toStdString();
 }
 
 } // namespace

@@ -8,7 +8,14 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using kvtest::MachineTest;
 
@@ -160,6 +167,67 @@ TEST_F(FileStatements, AFailedFileCopyLeavesTheOldDestination) {
     EXPECT_EQ(read(q("/Data/copy.bin")), QByteArray("old copy"));
     EXPECT_EQ(QDir(c + q("/Data")).entryList(QDir::Files | QDir::Hidden).filter(q("copy-")),
               QStringList());
+}
+
+const char* copierVariable = "KV_TEST_KILLED_COPY_ROOT";
+
+// Run by the test below as a process of its own: killed by the system in the middle of the
+// copy, once the copy has written more than the file size limit lets it.
+TEST(KilledCopy, Copier) {
+    const QString root = qEnvironmentVariable(copierVariable);
+    if (root.isEmpty())
+        GTEST_SKIP() << "runs as the second process of the test below";
+    win::machine::setRoot(root);
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    vb::FileCopy(q("C:\\Data\\data.qdb"), q("C:\\Data\\data.kvb"));
+    ADD_FAILURE() << "the copy was not killed";
+}
+
+TEST_F(FileStatements, ACopyKilledHalfWayLeavesNothingTheNextCopyKeeps) {
+    write(q("/Data/data.qdb"), QByteArray(8 << 20, 'd'));
+    write(q("/Data/data.kvb"), "old backup");
+    auto temporaries = [&] {
+        return QDir(c + q("/Data"))
+            .entryList({q(".data.kvb.copy-*")}, QDir::Files | QDir::Hidden);
+    };
+    QStringList left;
+    for (int kill = 0; kill < 2; ++kill) {
+        QProcess copier;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(copierVariable), machine.root());
+        copier.setProcessEnvironment(env);
+        copier.start(QCoreApplication::applicationFilePath(),
+                     {q("--gtest_filter=KilledCopy.Copier")});
+        ASSERT_TRUE(copier.waitForFinished(60000));
+        ASSERT_EQ(copier.exitStatus(), QProcess::CrashExit) << copier.readAll().constData();
+        // The killed copy left its half; the one killed before it was removed first.
+        ASSERT_EQ(temporaries().size(), 1);
+        EXPECT_FALSE(left.contains(temporaries()[0]));
+        EXPECT_EQ(QFileInfo(c + q("/Data/") + temporaries()[0]).size(), 1 << 20);
+        left << temporaries();
+    }
+    EXPECT_EQ(read(q("/Data/data.kvb")), QByteArray("old backup"));
+
+    // A copy that runs in another process holds its temporary: that one stays.
+    const QString running = c + q("/Data/.data.kvb.copy-running");
+    write(q("/Data/.data.kvb.copy-running"), "half");
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // A copy to another destination leaves them all.
+    vb::FileCopy(q("C:\\Data\\todo.txt"), q("C:\\Data\\todo.kvb"));
+    EXPECT_EQ(temporaries().size(), 2);
+
+    vb::FileCopy(q("C:\\Data\\data.qdb"), q("C:\\Data\\data.kvb"));
+    EXPECT_EQ(temporaries(), QStringList{q(".data.kvb.copy-running")});
+    EXPECT_EQ(QFileInfo(c + q("/Data/data.kvb")).size(), 8 << 20);
+    ::close(held);
 }
 
 TEST_F(FileStatements, KillDeletesEveryMatchingFile) {

@@ -1,6 +1,8 @@
+#include "platform/machine/Machine.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegText.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/platform/registry/DamagedHives.h"
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +279,31 @@ TEST_F(RegistryTest, ADamagedHiveIsKeptAsideAndNeverEmptiedSilently) {
     EXPECT_EQ(readAll(machine.root() + '/' + asideFiles()[1]), QByteArray("garbage"));
     EXPECT_EQ(text(k, "LastUser"), QByteArray("Bob", 4));
     RegCloseKey(k);
+}
+
+// A program asks once, at its start, and tells its user where the settings went.
+TEST_F(RegistryTest, EachKindOfDamageIsToldOnceWithTheKeptCopy) {
+    EXPECT_TRUE(takeDamagedHives().isEmpty());
+    for (const kvtest::DamagedHive& damage : kvtest::damagedHives()) {
+        SCOPED_TRACE(damage.kind);
+        for (const QString& name : asideFiles())
+            QFile::remove(machine.root() + '/' + name);
+        writeAll(userHive(), damage.bytes);
+        Warnings quiet;
+        const QStringList told = takeDamagedHives();
+        ASSERT_EQ(asideFiles().size(), 1);
+        const QString kept = machine.root() + '/' + asideFiles()[0];
+        EXPECT_EQ(told, QStringList{machine::toWindowsPath(kept)});
+        EXPECT_EQ(readAll(kept), damage.bytes);
+        EXPECT_TRUE(takeDamagedHives().isEmpty()); // told once
+        EXPECT_EQ(text(key, "DataSource"), QByteArray());
+    }
+    // A damaged system hive is told as well.
+    writeAll(machine.root() + q("/system.reg"), "junk");
+    Warnings quiet;
+    const QStringList told = takeDamagedHives();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(q("system.reg.damaged-"))) << told[0].toStdString();
 }
 
 TEST_F(RegistryTest, AFailedWriteLeavesTheHiveAsItWas) {
