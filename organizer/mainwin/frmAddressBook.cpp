@@ -84,6 +84,8 @@ frmAddressBook::frmAddressBook()
 }
 
 void frmAddressBook::Form_Load() {
+    // Closing the main window unloads it, so changes not applied are asked about.
+    registerWorkspaceWindow(this);
     setCaption(QStringLiteral("Address Book"));
     CenterForm(*this);
     ClearAddressForm();
@@ -109,6 +111,7 @@ void frmAddressBook::Form_Unload() {
             cmdApply_Click();
     }
     tmrRetrieve.setEnabled(false);
+    unregisterWorkspaceWindow(this);
     deleteLater();
 }
 

@@ -148,6 +148,8 @@ frmOptions::frmOptions() : forms::Form(QStringLiteral("frmOptions"), OrganizerWi
 }
 
 void frmOptions::Form_Load() {
+    // Closing the main window unloads it, so changes not applied are asked about.
+    registerWorkspaceWindow(this);
     setCaption(QStringLiteral("Kestrova options"));
     CenterForm(*this);
     Working = ProgramSettings;
@@ -215,6 +217,7 @@ void frmOptions::Form_Unload() {
         if (answer == vb::vbYes)
             store();
     }
+    unregisterWorkspaceWindow(this);
     ProgramSettings = LoadProgramSettings();
     Working = ProgramSettings;
     if (frmMain* main = MainForm.loaded()) {

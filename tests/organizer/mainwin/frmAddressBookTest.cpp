@@ -293,6 +293,18 @@ TEST_F(AddressBookTest, ApplyNeedsALastNameAndClosingAsksAboutChanges) {
     EXPECT_EQ(rows().back().last, q("Doe"));
 }
 
+TEST_F(AddressBookTest, ClosingTheMainWindowAsksAboutChangesFirst) {
+    kv::Main(QString());
+    kv::frmAddressBook& book = open();
+    kvtest::click(book.cmdAddNew);
+    kvtest::type(book.tbxLast, q("Doe"));
+    machine.answers = {vb::vbYes};
+    kv::MainForm().Unload(forms::Form::vbFormControlMenu);
+    EXPECT_TRUE(prompts().value(0).contains(q("save"), Qt::CaseInsensitive))
+        << prompts().join(q("|")).toStdString();
+    EXPECT_EQ(rows().back().last, q("Doe"));
+}
+
 TEST_F(AddressBookTest, AMissingFileIsNamedAndTheWindowStaysClosed) {
     QFile::remove(linuxPath(q("kvab.dbf")));
     kv::frmAddressBook& book = kv::AddressBookForm();
