@@ -46,6 +46,9 @@ QString LastBackupText(const QString& stored) {
         when = QDateTime::fromString(stored, Qt::ISODate);
     if (!when.isValid())
         return stored;
+    // A two-digit year reads as 19yy; backups are of this century.
+    if (when.date().year() < 2000)
+        when = when.addYears(100);
     return QLocale::c().toString(when, QStringLiteral("ddd, MMM dd yyyy  hh:mm AP"));
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <vector>
 
 namespace {
@@ -163,6 +165,18 @@ TEST_F(OptionsTest, EachBrowseStartsEmptyAndCancelChangesNothing) {
     EXPECT_EQ(calls[0].dialogTitle, q("New Editor..."));
     EXPECT_EQ(calls[0].filter, q("Programs|*.exe|Shortcuts|*.lnk|All files|*.*|"));
     EXPECT_TRUE(calls[1].initDir.isEmpty());
+}
+
+TEST(LastBackupTextTest, TheStoredTimeIsShownInTheDialogsForm) {
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QDateTime when(QDate(2026, 12, 26), QTime(20, 5, 7));
+    const QString stored = locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                           locale.toString(when.time(), timeFormat.trimmed());
+    EXPECT_EQ(kv::LastBackupText(stored), q("Sat, Dec 26 2026  08:05 PM")) << stored.toStdString();
+    EXPECT_EQ(kv::LastBackupText(q(" ")), QString());
+    EXPECT_EQ(kv::LastBackupText(q("sometime")), q("sometime"));
 }
 
 } // namespace
