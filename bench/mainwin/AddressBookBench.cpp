@@ -1,6 +1,6 @@
 // The address book opened on 5,000 entries (the file opened, the name list filled, the first
-// entry loaded into the fields), against the same statements through SQLite's own calls into
-// a bare sorted list and bare boxes. Both run in one process on one file; the ratio is
+// entry loaded into the fields), against the same statements through SQLite's own calls, the
+// lines sorted once into a bare list, and bare boxes. Both run in one process on one file; the ratio is
 // printed at the end.
 #include "organizer/mainwin/AddressBook.h"
 #include "organizer/mainwin/frmAddressBook.h"
@@ -9,6 +9,7 @@
 #include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,17 +41,18 @@ void BM_OpenAddressBook(benchmark::State& state) {
 
 void BM_SqliteIntoBareList(benchmark::State& state) {
     QListWidget list;
-    list.setSortingEnabled(true);
     std::array<QLineEdit, 8> boxes;
     const QByteArray path = bookPath.toUtf8();
     auto text = [](sqlite3_stmt* st, int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
                                  sqlite3_column_bytes(st, column));
     };
+    std::vector<std::pair<QString, int>> lines;
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         list.clear();
+        lines.clear();
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT id, last, first FROM \"Address Book\"", -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -56,12 +60,19 @@ void BM_SqliteIntoBareList(benchmark::State& state) {
             if (id == 0)
                 continue;
             const QString first = text(st, 2);
-            auto* item = new QListWidgetItem(first.isEmpty() ? text(st, 1)
-                                                             : text(st, 1) + QLatin1Char(',') + first);
+            lines.emplace_back(first.isEmpty() ? text(st, 1) : text(st, 1) + QLatin1Char(',') + first,
+                               id);
+        }
+        sqlite3_finalize(st);
+        // Sorted once, as the list shows them, then added in order.
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+        for (const auto& [line, id] : lines) {
+            auto* item = new QListWidgetItem(line);
             item->setData(Qt::UserRole, id);
             list.addItem(item);
         }
-        sqlite3_finalize(st);
         sqlite3_prepare_v2(db, "SELECT * FROM \"Address Book\" WHERE id = ?", -1, &st, nullptr);
         sqlite3_bind_int(st, 1, list.item(0)->data(Qt::UserRole).toInt());
         if (sqlite3_step(st) == SQLITE_ROW)

@@ -7,6 +7,10 @@
 #include "organizer/mainwin/frmAddressBook.h"
 #include "platform/runtime/Val.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace kv {
 
 std::unique_ptr<jet::Database> AddressDb;
@@ -91,20 +95,29 @@ bool LoadAddressList() {
         closeRecords();
         return false;
     }
-    // An empty book is an empty list.
+    // An empty book is an empty list. The lines go in sorted, each behind the last, as the
+    // list would place them one by one (equal lines in the table's order).
+    std::vector<std::pair<QString, int>> lines;
     while (!AddressRecords->EOF()) {
         try {
             const int id = AddressRecords->Fields(0).toInt();
             if (id != 0) {
                 const jet::Value first = AddressRecords->Fields(2);
-                form.lstNameList.AddItem(EntryText(AddressRecords->Fields(1).toString(),
-                                                   first.isNull() ? QString() : first.toString()));
-                form.lstNameList.setItemData(form.lstNameList.NewIndex(), id);
+                lines.emplace_back(EntryText(AddressRecords->Fields(1).toString(),
+                                             first.isNull() ? QString() : first.toString()),
+                                   id);
             }
         } catch (const vb::RuntimeError&) {
             // a row that cannot be read is left out
         }
         AddressRecords->MoveNext();
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto& [line, id] : lines) {
+        form.lstNameList.AddItem(line, form.lstNameList.ListCount());
+        form.lstNameList.setItemData(form.lstNameList.NewIndex(), id);
     }
     closeRecords();
     return true;
