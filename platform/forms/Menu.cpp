@@ -56,7 +56,8 @@ QMenu* Menu::ensurePopup() {
 }
 
 void Menu::apply(QAction* action) const {
-    action->setText(m_caption);
+    // A separator's "-" names the line; the desktop would draw it as a heading beside it.
+    action->setText(action->isSeparator() ? QString() : m_caption);
     action->setCheckable(m_checked);
     action->setChecked(m_checked);
     action->setEnabled(m_enabled);
@@ -74,7 +75,7 @@ void Menu::clicked() {
 
 void Menu::setCaption(const QString& caption) {
     m_caption = caption;
-    action()->setText(caption);
+    apply(action());
 }
 
 void Menu::setChecked(bool on) {

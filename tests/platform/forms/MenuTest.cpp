@@ -51,6 +51,7 @@ TEST_F(MachineTest, MenusStandInTheWindowsBarInTheDesignedTree) {
     for (QAction* a : form.SHTOptions.popup()->actions())
         options << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(options, QStringList({"&Toolbar", "-", "Summary"}));
+    EXPECT_EQ(form.SHTOptions.popup()->actions()[1]->text(), QString()) << "no heading by the line";
     EXPECT_EQ(form.SHSSummary.action()->menu(), form.SHSSummary.popup()) << "a submenu";
     EXPECT_EQ(form.SHEducation.action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     EXPECT_EQ(form.SHExit.popup(), nullptr) << "a plain item";
