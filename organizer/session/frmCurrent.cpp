@@ -99,7 +99,7 @@ void frmCurrent::Form_Load() {
         Schedule.lblShdSummaryCredits.setCaption(credits.toString());
     FillList(201, &Project.cbxPrjDescription);
     FillList(201, &Exam.cbxExmDescription);
-    FillList(202, &Schedule.cbxShdInstructor);
+    Schedule.FillInstructors();
     FillList(300, &Instructor.cbxInsLast);
     FillList(301, &Instructor.cbxInsDepartment);
     FillList(100, &FinancialAid.cbxFASource);
@@ -110,9 +110,11 @@ void frmCurrent::Form_Load() {
 
     TabDirty.fill(false);
     TabLoaded.fill(false);
+    Schedule.DayCheckGuard = false;
     IsLoading = false;
     // The picker tests dates against the session again, whatever the information sheet set.
     SkipSessionLimits = 0;
+    Schedule.DisableCourseDetail();
 
     // StartPage is read here only: a window already open keeps its tab.
     const int page = StartPage >= 0 && StartPage < SSTab1.Tabs() ? StartPage : 0;
