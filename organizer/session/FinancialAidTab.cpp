@@ -133,13 +133,17 @@ FinancialAidTab::FinancialAidTab(frmCurrent& window, QWidget* page)
     tbxFAAmount.onKeyPress = [this](int& key) { digitKeyPress(key, false); };
     tbxFAExtension.onKeyPress = [this](int& key) { digitKeyPress(key, true); };
     tbxFAPhone.onGotFocus = [this] { tbxFAPhone.setText(DigitsOnly(tbxFAPhone.Text())); };
-    tbxFAPhone.onLostFocus = [this] { tbxFAPhone.setText(PhoneText(tbxFAPhone.Text())); };
+    // A focus lost twice (a list opened from the box) formats the number once.
+    tbxFAPhone.onLostFocus = [this] {
+        tbxFAPhone.setText(PhoneText(DigitsOnly(tbxFAPhone.Text())));
+    };
     tbxFAAmount.onGotFocus = [this] {
         QString amount = tbxFAAmount.Text();
         tbxFAAmount.setText(CurrencyText(-1, amount));
     };
     tbxFAAmount.onLostFocus = [this] {
         QString amount = tbxFAAmount.Text();
+        CurrencyText(-1, amount);
         tbxFAAmount.setText(CurrencyText(1, amount));
     };
     tbxFAExtension.onLostFocus = [this] {
