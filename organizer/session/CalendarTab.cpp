@@ -167,26 +167,36 @@ void CalendarTab::DrawTaskCalendar(int month, int year) {
         return;
     const int w = first.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
     for (int i = 1; i <= w; ++i)
-        cld_Day[i].setVisible(false);
+        if (cld_Day[i].Visible())
+            cld_Day[i].setVisible(false);
     const QDate today = vb::Date();
     const int days = first.daysInMonth();
     for (int d = 1; d <= days; ++d) {
         Label& cell = cld_Day[w + d - 1];
         const QDate day(year, month, d);
-        cell.setCaption(QString::number(d));
-        cell.setForeColor(forms::vbButtonText);
-        if (IsOpenDueDate(day)) {
-            cell.setBackColor(vbActiveTitleBar);
-            cell.setForeColor(day == today ? TodayYellow : forms::vbWindowBackground);
-            cell.setCursor(Qt::PointingHandCursor);
-        } else {
-            cell.setBackColor(day == today ? TodayYellow : forms::vbWindowBackground);
-            cell.unsetCursor();
+        const bool due = IsOpenDueDate(day);
+        const long back = due ? vbActiveTitleBar : day == today ? TodayYellow : forms::vbWindowBackground;
+        const long fore = !due ? forms::vbButtonText : day == today ? TodayYellow : forms::vbWindowBackground;
+        // A redraw of the same month touches only the cells that change.
+        const QString caption = QString::number(d);
+        if (cell.Caption() != caption)
+            cell.setCaption(caption);
+        if (cell.BackColor() != back)
+            cell.setBackColor(back);
+        if (cell.ForeColor() != fore)
+            cell.setForeColor(fore);
+        if (cell.testAttribute(Qt::WA_SetCursor) != due) {
+            if (due)
+                cell.setCursor(Qt::PointingHandCursor);
+            else
+                cell.unsetCursor();
         }
-        cell.setVisible(true);
+        if (!cell.Visible())
+            cell.setVisible(true);
     }
     for (int i = w + days; i <= 37; ++i)
-        cld_Day[i].setVisible(false);
+        if (cld_Day[i].Visible())
+            cld_Day[i].setVisible(false);
 }
 
 void CalendarTab::setYearLimits() {
