@@ -86,6 +86,7 @@ CalendarTab::CalendarTab(frmCurrent& window, QWidget* page)
         cell.setBorderStyle(Label::vbFixedSingle);
         cell.setAlignment(Label::vbCenter);
         cell.setDesignedFont(QStringLiteral("Courier New"), 15.75, true);
+        cell.setBackColor(forms::vbWindowBackground);
         if (index == 0)
             cell.setVisible(false);
     });

@@ -47,6 +47,9 @@ frmEndSession::frmEndSession()
                     "the information."));
     Label1.forEach([](int, forms::Label& label) { label.setWordWrap(true); });
     Label2.setWordWrap(true);
+    // The texts show the frame behind them.
+    Label2.setBackStyle(forms::Label::vbTransparent);
+    Label1.forEach([](int, forms::Label& label) { label.setBackStyle(forms::Label::vbTransparent); });
     Label2.setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     end_DumpCheck.setLayoutDirection(Qt::RightToLeft); // its text on the left
     Image1.setPicture(style()->standardPixmap(QStyle::SP_MessageBoxInformation));
