@@ -91,6 +91,8 @@ CREATE TABLE "FINANCIAL AID" (
     Applied TEXT COLLATE NOCASE,
     Received INTEGER
 ) STRICT;
+-- Two items never share an ID, so a lost count of the last ID cannot give one to two items.
+CREATE UNIQUE INDEX "FINANCIAL AID ID" ON "FINANCIAL AID" (ID);
 
 -- Instructors with their office hours.
 CREATE TABLE "INSTRUCTOR" (

@@ -1,6 +1,13 @@
 #include "organizer/session/CalendarTab.h"
 
+#include "common/DateText.h"
+#include "organizer/core/DbHelpers.h"
+#include "organizer/core/Messages.h"
+#include "organizer/session/Calendar.h"
+#include "organizer/session/frmCurrent.h"
+#include "organizer/session/frmTaskList.h"
 #include "platform/forms/Colors.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <algorithm>
 
@@ -79,6 +86,7 @@ CalendarTab::CalendarTab(frmCurrent& window, QWidget* page)
         cell.setBorderStyle(Label::vbFixedSingle);
         cell.setAlignment(Label::vbCenter);
         cell.setDesignedFont(QStringLiteral("Courier New"), 15.75, true);
+        cell.setBackColor(forms::vbWindowBackground);
         if (index == 0)
             cell.setVisible(false);
     });
@@ -96,6 +104,135 @@ CalendarTab::CalendarTab(frmCurrent& window, QWidget* page)
         square->setBorderStyle(Label::vbFixedSingle);
     lblCalPromptShaded.setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true, false, true);
     lblCalPromptShaded.setForeColor(vbActiveTitleBar);
+
+    cld_Scroll.onChange = [this] { cld_Scroll_Change(); };
+    cld_YearScroll.onChange = [this] { cld_YearScroll_Change(); };
+    cld_Day.bind(&Label::onClick, [this](int index) { cld_Day_Click(index); });
+}
+
+void CalendarTab::InitMonthNames() {
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    for (int m = 1; m <= 12; ++m)
+        TaskMonthNames[size_t(m)] = text(names[m - 1]);
+}
+
+void CalendarTab::windowLoaded() {
+    frmCurrent::Loading loading(window);
+    InitMonthNames();
+    LoadOpenDueDates();
+    const QDate today = vb::Date();
+    cld_Scroll.setMin(1);
+    cld_Scroll.setMax(12);
+    setYearLimits();
+    cld_Scroll.setValue(today.month());
+    cld_YearScroll.setValue(today.year());
+    cld_Month.setCaption(TaskMonthNames[size_t(cld_Scroll.Value())].toUpper());
+    cld_Year.setCaption(QString::number(cld_YearScroll.Value()));
+    DrawTaskCalendar(cld_Scroll.Value(), cld_YearScroll.Value());
+}
+
+void CalendarTab::Refresh() {
+    LoadOpenDueDates();
+    DrawTaskCalendar(cld_Scroll.Value(), cld_YearScroll.Value());
+}
+
+void CalendarTab::LoadOpenDueDates() {
+    DueDates.clear();
+    try {
+        auto rs = OpenRecords(QStringLiteral("SELECT DISTINCT [DueDate] ") +
+                              QStringLiteral("FROM [PROJECT] ") +
+                              QStringLiteral("WHERE ( [TurnedIn] = \"\" OR [TurnedIn] = \"0\" );"));
+        for (; !rs->EOF(); rs->MoveNext()) {
+            const jet::Value due = rs->Fields(0);
+            // "Set" and what reads as no date fall on no day.
+            const QDate date = due.isNull() ? QDate() : common::dateFromText(due.toString());
+            if (date.isValid())
+                DueDates.push_back(date);
+        }
+    } catch (const vb::RuntimeError&) {
+        // What was read so far stays.
+    }
+    std::sort(DueDates.begin(), DueDates.end());
+    DueDates.erase(std::unique(DueDates.begin(), DueDates.end()), DueDates.end());
+}
+
+bool CalendarTab::IsOpenDueDate(const QDate& date) const {
+    return std::binary_search(DueDates.begin(), DueDates.end(), date);
+}
+
+void CalendarTab::DrawTaskCalendar(int month, int year) {
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return;
+    const int w = first.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
+    for (int i = 1; i <= w; ++i)
+        if (cld_Day[i].Visible())
+            cld_Day[i].setVisible(false);
+    const QDate today = vb::Date();
+    const int days = first.daysInMonth();
+    for (int d = 1; d <= days; ++d) {
+        Label& cell = cld_Day[w + d - 1];
+        const QDate day(year, month, d);
+        const bool due = IsOpenDueDate(day);
+        const long back = due ? vbActiveTitleBar : day == today ? TodayYellow : forms::vbWindowBackground;
+        const long fore = !due ? forms::vbButtonText : day == today ? TodayYellow : forms::vbWindowBackground;
+        // A redraw of the same month touches only the cells that change.
+        const QString caption = QString::number(d);
+        if (cell.Caption() != caption)
+            cell.setCaption(caption);
+        if (cell.BackColor() != back)
+            cell.setBackColor(back);
+        if (cell.ForeColor() != fore)
+            cell.setForeColor(fore);
+        if (cell.testAttribute(Qt::WA_SetCursor) != due) {
+            if (due)
+                cell.setCursor(Qt::PointingHandCursor);
+            else
+                cell.unsetCursor();
+        }
+        if (!cell.Visible())
+            cell.setVisible(true);
+    }
+    for (int i = w + days; i <= 37; ++i)
+        if (cld_Day[i].Visible())
+            cld_Day[i].setVisible(false);
+}
+
+void CalendarTab::setYearLimits() {
+    const int year = vb::Date().year();
+    cld_YearScroll.setMin(year - 1);
+    cld_YearScroll.setMax(year + 1);
+    cld_Minimum.setCaption(QString::number(year - 1));
+    cld_Maximum.setCaption(QString::number(year + 1));
+}
+
+void CalendarTab::cld_Scroll_Change() {
+    cld_Scroll.setMin(1);
+    cld_Scroll.setMax(12);
+    cld_Month.setCaption(TaskMonthNames[size_t(cld_Scroll.Value())].toUpper());
+    cld_Year.setCaption(QString::number(cld_YearScroll.Value()));
+    if (!window.IsLoading)
+        DrawTaskCalendar(cld_Scroll.Value(), cld_YearScroll.Value());
+}
+
+void CalendarTab::cld_YearScroll_Change() {
+    setYearLimits();
+    cld_Year.setCaption(QString::number(cld_YearScroll.Value()));
+    if (!window.IsLoading)
+        DrawTaskCalendar(cld_Scroll.Value(), cld_YearScroll.Value());
+}
+
+void CalendarTab::cld_Day_Click(int index) {
+    Label& cell = cld_Day[index];
+    const QDate day(cld_YearScroll.Value(), cld_Scroll.Value(), cell.Caption().trimmed().toInt());
+    if (cell.BackColor() != vbActiveTitleBar || !day.isValid()) {
+        ShowMessage(1015);
+        return;
+    }
+    PickedDate = common::toSpacedDateText(day);
+    TaskListForm().Show(forms::Form::vbModal);
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
-// The Financial Aid tab: the aid of the session. Its aid routines are still to come; the page
-// holds its controls. The tab has its own New button, so the window's New does not serve it.
+// The Financial Aid tab: the aid of the session, listed, stored one item at a time and summed
+// by kind. The tab has its own New and Add buttons, so the window's New does not serve it;
+// Apply updates the selected item and Remove deletes it.
 #include "organizer/session/SessionTab.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -10,6 +11,9 @@
 #include "platform/forms/ListBox.h"
 #include "platform/forms/TextBox.h"
 
+#include <cstdint>
+#include <QString>
+
 namespace kv {
 
 class FinancialAidTab : public SessionTab {
@@ -17,6 +21,21 @@ public:
     FinancialAidTab(frmCurrent& window, QWidget* page);
 
     bool offersNew() const override { return false; }
+    bool save() override;
+    bool remove() override;
+    void clearFields() override { ClearAidFields(); }
+
+    void ClearAidFields();
+    void LoadInstitutionDetails(const QString& institution);
+    bool ValidateAndSaveAid();
+    bool WriteAidItem(const QString& id);
+    QString NextAidID();
+    void LoadAidItem();
+    bool DeleteAidItem(std::int64_t id);
+    // 1: every item; 0: the current session's. The summary is the current session's always.
+    void RefreshAidList(int allSessions);
+
+    bool AidItemSelected = false;
 
     forms::Frame fraFASource;
     forms::Label lblFASourceList;
@@ -53,6 +72,17 @@ public:
     forms::Label lblFASummaryScholarships;
     forms::Label lblFATotal;
     forms::Label lblFASummaryTotal;
+
+private:
+    // An edit by the user: Remove off unless kept, Apply on while an item is selected.
+    void aidEdited(bool removeOff);
+    void sourceKeyPress(int& keyAscii);
+    void capitalizedKeyPress(forms::TextBox& box, int& keyAscii);
+    void digitKeyPress(int& keyAscii, bool removeOff);
+    void lbxFAItems_Click();
+    void cmdFANew_Click();
+    void cmdFAAdd_Click();
+    void chkFAAllAid_Click();
 };
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #pragma once
-// The Instructor tab: the instructors with their office hours. Its instructor routines are
-// still to come; the page holds its controls, and ClearTabFields empties them.
+// The Instructor tab: the instructors with their office hours, chosen by last name. The
+// hidden ID decides what Apply writes: "-1" (or nothing) a new instructor, else that row.
+#include "organizer/session/CourseStore.h"
 #include "organizer/session/SessionTab.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Frame.h"
@@ -15,7 +16,15 @@ public:
     // frame `scheduleGeneral`.
     InstructorTab(frmCurrent& window, QWidget* page, QWidget* scheduleGeneral);
 
+    bool newEntry() override;
+    bool save() override;   // SaveInstructor
+    bool remove() override; // DeleteInstructor, refused while a course has the instructor
     void clearFields() override;
+
+    // Shows the first instructor of the last name (or, without one, of the ID); the flags are
+    // the callers'.
+    void LoadInstructor(const QString& lastName);
+    void LoadInstructorById(long id);
 
     forms::Frame fraInsGeneral;
     forms::Label lblInsTitle;
@@ -41,6 +50,16 @@ public:
     forms::ControlArray<forms::TextBox> tbxInsTo;
     forms::Frame fraInsNotes;
     forms::TextBox tbxInsNotes;
+
+private:
+    bool nameComplete() const;
+    void show(const std::optional<InstructorRecord>& found);
+    InstructorRecord shownRecord() const;
+    // The hidden ID as a number; empty counts as -1, a new instructor.
+    long shownId() const;
+    void edited(bool when);
+    void digitKey(int& keyAscii);
+    void cbxInsLast_Click();
 };
 
 } // namespace kv

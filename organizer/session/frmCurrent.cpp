@@ -8,6 +8,7 @@
 #include "organizer/mainwin/frmMain.h"
 #include "organizer/mainwin/WorkspaceWindows.h"
 #include "organizer/session/Calendar.h"
+#include "organizer/session/frmEndSession.h"
 #include "platform/forms/MsgBox.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ frmCurrent::frmCurrent()
     cmdRemove.onClick = [this] { cmdRemove_Click(); };
     cmdApply.onClick = [this] { cmdApply_Click(); };
     cmdClose.onClick = [this] { cmdClose_Click(); };
+    Schedule.cmdEndSession.onClick = [] { EndSessionForm().Show(); };
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& cancel) { Form_Unload(cancel); };
     onActivate = [this] { Form_Activate(); };
@@ -97,17 +99,22 @@ void frmCurrent::Form_Load() {
         Schedule.lblShdSummaryCredits.setCaption(credits.toString());
     FillList(201, &Project.cbxPrjDescription);
     FillList(201, &Exam.cbxExmDescription);
-    FillList(202, &Schedule.cbxShdInstructor);
+    Schedule.FillInstructors();
     FillList(300, &Instructor.cbxInsLast);
     FillList(301, &Instructor.cbxInsDepartment);
     FillList(100, &FinancialAid.cbxFASource);
     FillList(101, &FinancialAid.cbxFASession);
 
+    TaskCalendar.windowLoaded();
+    FinancialAid.RefreshAidList(0);
+
     TabDirty.fill(false);
     TabLoaded.fill(false);
+    Schedule.DayCheckGuard = false;
     IsLoading = false;
     // The picker tests dates against the session again, whatever the information sheet set.
     SkipSessionLimits = 0;
+    Schedule.DisableCourseDetail();
 
     // StartPage is read here only: a window already open keeps its tab.
     const int page = StartPage >= 0 && StartPage < SSTab1.Tabs() ? StartPage : 0;
@@ -126,12 +133,14 @@ bool frmCurrent::SaveChangedTabs() {
                                   vb::vbYesNo | vb::vbQuestion, AppTitle);
     if (answer != vb::vbYes)
         return true;
+    // A save that failed has said so; its input stays to be saved again. A tab may stay
+    // marked changed after its save succeeded (the aid of the Financial Aid tab).
+    bool saved = true;
     for (int tab = 0; tab <= 6; ++tab) {
         if (SessionTab* t = tabAt(tab); t && TabDirty[size_t(tab)])
-            t->save();
+            saved = t->save() && saved;
     }
-    // A save that failed has said so; its input stays to be saved again.
-    return std::none_of(TabDirty.begin(), TabDirty.end(), isDirty);
+    return saved;
 }
 
 void frmCurrent::Form_Unload(int& cancel) {
@@ -205,6 +214,12 @@ void frmCurrent::cmdApply_Click() {
     tabAt(SSTab1.Tab())->save();
     NewEntryMode = false;
     SyncTabButtons();
+    followOnCalendar();
+}
+
+void frmCurrent::followOnCalendar() {
+    if (SSTab1.Tab() == Project.index() || SSTab1.Tab() == Exam.index())
+        TaskCalendar.Refresh();
 }
 
 void frmCurrent::cmdRemove_Click() {
@@ -216,7 +231,9 @@ void frmCurrent::cmdRemove_Click() {
     ShowMessage(9001, &answer);
     if (answer == vb::vbCancel)
         return;
-    if (!tabAt(SSTab1.Tab())->remove()) {
+    const bool removed = tabAt(SSTab1.Tab())->remove();
+    followOnCalendar();
+    if (!removed) {
         ShowMessage(1011);
         return;
     }

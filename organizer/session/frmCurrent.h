@@ -97,6 +97,8 @@ private:
     void cmdClose_Click();
     // The tab of an index of SSTab1; nullptr for an index that names none.
     SessionTab* tabAt(int index);
+    // The task calendar follows Apply and Remove on the Project and Exam tabs.
+    void followOnCalendar();
 
     std::array<SessionTab*, 6> m_tabs;
 };
