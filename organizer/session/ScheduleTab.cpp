@@ -51,6 +51,18 @@ void focusAgain(QWidget& box) {
 
 } // namespace
 
+void tabs::editAsDigits(frmCurrent& window, forms::TextBox& box,
+                        QString (*shown)(const QString&)) {
+    box.onGotFocus = [&window, &box] {
+        const frmCurrent::Loading byCode(window);
+        box.setText(DigitsOnly(box.Text()));
+    };
+    box.onLostFocus = [&window, &box, shown] {
+        const frmCurrent::Loading byCode(window);
+        box.setText(shown(box.Text()));
+    };
+}
+
 ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     : SessionTab(window, 0), fraShdGeneral(page, 120, 480, 5415, 1935, text("General")),
       lblShdDescription(&fraShdGeneral, 120, 270, 1095, 225, text("Description")),
@@ -144,16 +156,8 @@ ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     chkShdDay.forEach(
         [this](int d, CheckBox& day) { day.onClick = [this, d] { chkShdDay_Click(d); }; });
     for (int d = 1; d <= 6; ++d) {
-        for (TextBox* time : {&tbxShdFrom[d], &tbxShdTo[d]}) {
-            time->onGotFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(DigitsOnly(time->Text()));
-            };
-            time->onLostFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(TimeText(time->Text()));
-            };
-        }
+        for (TextBox* time : {&tbxShdFrom[d], &tbxShdTo[d]})
+            tabs::editAsDigits(this->window, *time, TimeText);
         tbxShdFrom[d].onKeyPress = [this](int& k) { timeKey(k); };
         tbxShdTo[d].onKeyPress = [this, d](int& k) { tbxShdTo_KeyPress(d, k); };
         tbxShdBuilding[d].onKeyPress = [this, d](int& k) {
