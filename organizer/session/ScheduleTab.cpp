@@ -123,6 +123,17 @@ ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     for (const char* kind : {"Lecture", "Exercise", "Lab"})
         cbxShdLectureType.forEach([kind](int, ComboBox& type) { type.AddItem(text(kind)); });
     chkShdDay.forEach([](int, CheckBox& day) { day.setEnabled(false); });
+    // Every day row starts off, as unchecked days are.
+    for (int d = 1; d <= 6; ++d) {
+        for (QWidget* box : std::initializer_list<QWidget*>{&tbxShdFrom[d], &tbxShdTo[d],
+                                                           &tbxShdBuilding[d]})
+            box->setEnabled(false);
+        cbxShdLectureType[d].setEnabled(false);
+        tbxShdFrom[d].setBackColor(forms::vbScrollBars);
+        tbxShdTo[d].setBackColor(forms::vbScrollBars);
+        tbxShdBuilding[d].setBackColor(forms::vbScrollBars);
+        cbxShdLectureType[d].setBackColor(forms::vbScrollBars);
+    }
     tbxShdInternal.setMaxLength(5);
     tbxShdCode.setMaxLength(10);
     tbxShdCredits.setMaxLength(1);
