@@ -189,6 +189,7 @@ TEST_F(ScheduleTabTest, AWeekOfCoursesAndInstructors) {
 // Two instructors and a Biology course taught by the first, stored before the window opens.
 class StoredCoursesTest : public ScheduleTabTest {
 protected:
+    QStringList order; // the writing statements, as they ran
     void SetUp() override {
         ScheduleTabTest::SetUp();
         execute(QStringLiteral("INSERT INTO [INSTRUCTOR] ([ID],[Title],[Last],[First]) VALUES "
@@ -495,6 +496,33 @@ TEST_F(StoredCoursesTest, TheInstructorTabFollowsTheCoursesInstructor) {
     EXPECT_EQ(w.Instructor.cbxInsLast.Text(), QStringLiteral("Curie"));
     EXPECT_EQ(s.cbxShdInstructor.Text(), QStringLiteral("Curie,Eve"));
     EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(StoredCoursesTest, ClosingWithChangesOnBothTabsSavesTheCourseThenTheInstructor) {
+    kv::frmCurrent& w = openOnSchedule();
+    choose(w.Schedule.cbxShdDescription, QStringLiteral("Biology"));
+    type(w.Schedule.tbxShdCode, QStringLiteral("X"));
+    chooseTab(w.SSTab1, 1);
+    choose(w.Instructor.cbxInsLast, QStringLiteral("Bohr"));
+    type(w.Instructor.tbxInsRoom, QStringLiteral("7"));
+    sqlite3_trace_v2(
+        kv::MainDb->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* order, void*, void* x) -> int {
+            const QString sql = QString::fromUtf8(static_cast<const char*>(x));
+            if (sql.startsWith(QLatin1String("INSERT")) || sql.startsWith(QLatin1String("UPDATE")))
+                static_cast<QStringList*>(order)->push_back(sql.section(QLatin1Char(' '), 0, 2));
+            return 0;
+        },
+        &order);
+    machine.answers.push_back(vb::vbYes);
+    ASSERT_TRUE(closeWindow(w));
+    sqlite3_trace_v2(kv::MainDb->handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("INSERT INTO \"COURSE"),
+                                  QStringLiteral("INSERT INTO \"COURSE"),
+                                  QStringLiteral("UPDATE \"INSTRUCTOR\" SET")}));
+    EXPECT_EQ(general()[0], QStringLiteral("101|BIOX|3|Biology|1|0|1|0"));
+    EXPECT_EQ(storedRows(machine, "SELECT Room FROM INSTRUCTOR WHERE ID = 2;"),
+              QStringList{QStringLiteral("7")});
 }
 
 } // namespace
