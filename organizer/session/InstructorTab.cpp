@@ -121,14 +121,8 @@ InstructorTab::InstructorTab(frmCurrent& window, QWidget* page, QWidget* schedul
     };
     for (TextBox* box : {&tbxInsRoom, &tbxInsNotes})
         box->onKeyPress = [this](int&) { edited(nameComplete()); };
-    tbxInsPhone.onGotFocus = [this] {
-        const frmCurrent::Loading byCode(this->window);
-        tbxInsPhone.setText(DigitsOnly(tbxInsPhone.Text()));
-    };
-    tbxInsPhone.onLostFocus = [this] {
-        const frmCurrent::Loading byCode(this->window);
-        tbxInsPhone.setText(PhoneText(tbxInsPhone.Text()));
-    };
+    tabs::editAsDigits(this->window, tbxInsPhone,
+                       [](const QString& digits) { return PhoneText(digits); });
     tbxInsPhone.onKeyPress = [this](int& k) { digitKey(k); };
     tbxInsExtension.onKeyPress = [this](int& k) { digitKey(k); };
     tbxInsExtension.onLostFocus = [this] {
@@ -138,16 +132,8 @@ InstructorTab::InstructorTab(frmCurrent& window, QWidget* page, QWidget* schedul
         }
     };
     for (int d = 1; d <= 6; ++d) {
-        for (TextBox* time : {&tbxInsFrom[d], &tbxInsTo[d]}) {
-            time->onGotFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(DigitsOnly(time->Text()));
-            };
-            time->onLostFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(TimeText(time->Text()));
-            };
-        }
+        for (TextBox* time : {&tbxInsFrom[d], &tbxInsTo[d]})
+            tabs::editAsDigits(this->window, *time, TimeText);
         tbxInsFrom[d].onKeyPress = [this](int& k) { digitKey(k); };
         tbxInsTo[d].onKeyPress = [this, d](int& k) {
             if (!tbxInsFrom[d].Text().isEmpty()) {

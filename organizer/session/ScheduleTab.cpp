@@ -51,6 +51,18 @@ void focusAgain(QWidget& box) {
 
 } // namespace
 
+void tabs::editAsDigits(frmCurrent& window, forms::TextBox& box,
+                        QString (*shown)(const QString&)) {
+    box.onGotFocus = [&window, &box] {
+        const frmCurrent::Loading byCode(window);
+        box.setText(DigitsOnly(box.Text()));
+    };
+    box.onLostFocus = [&window, &box, shown] {
+        const frmCurrent::Loading byCode(window);
+        box.setText(shown(box.Text()));
+    };
+}
+
 ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     : SessionTab(window, 0), fraShdGeneral(page, 120, 480, 5415, 1935, text("General")),
       lblShdDescription(&fraShdGeneral, 120, 270, 1095, 225, text("Description")),
@@ -111,6 +123,17 @@ ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     for (const char* kind : {"Lecture", "Exercise", "Lab"})
         cbxShdLectureType.forEach([kind](int, ComboBox& type) { type.AddItem(text(kind)); });
     chkShdDay.forEach([](int, CheckBox& day) { day.setEnabled(false); });
+    // Every day row starts off, as unchecked days are.
+    for (int d = 1; d <= 6; ++d) {
+        for (QWidget* box : std::initializer_list<QWidget*>{&tbxShdFrom[d], &tbxShdTo[d],
+                                                           &tbxShdBuilding[d]})
+            box->setEnabled(false);
+        cbxShdLectureType[d].setEnabled(false);
+        tbxShdFrom[d].setBackColor(forms::vbScrollBars);
+        tbxShdTo[d].setBackColor(forms::vbScrollBars);
+        tbxShdBuilding[d].setBackColor(forms::vbScrollBars);
+        cbxShdLectureType[d].setBackColor(forms::vbScrollBars);
+    }
     tbxShdInternal.setMaxLength(5);
     tbxShdCode.setMaxLength(10);
     tbxShdCredits.setMaxLength(1);
@@ -144,16 +167,8 @@ ScheduleTab::ScheduleTab(frmCurrent& window, QWidget* page)
     chkShdDay.forEach(
         [this](int d, CheckBox& day) { day.onClick = [this, d] { chkShdDay_Click(d); }; });
     for (int d = 1; d <= 6; ++d) {
-        for (TextBox* time : {&tbxShdFrom[d], &tbxShdTo[d]}) {
-            time->onGotFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(DigitsOnly(time->Text()));
-            };
-            time->onLostFocus = [this, time] {
-                const frmCurrent::Loading byCode(this->window);
-                time->setText(TimeText(time->Text()));
-            };
-        }
+        for (TextBox* time : {&tbxShdFrom[d], &tbxShdTo[d]})
+            tabs::editAsDigits(this->window, *time, TimeText);
         tbxShdFrom[d].onKeyPress = [this](int& k) { timeKey(k); };
         tbxShdTo[d].onKeyPress = [this, d](int& k) { tbxShdTo_KeyPress(d, k); };
         tbxShdBuilding[d].onKeyPress = [this, d](int& k) {

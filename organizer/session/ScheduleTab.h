@@ -14,6 +14,12 @@
 
 namespace kv {
 
+namespace tabs {
+// A box edited as digits: they alone while it has the focus, `shown` of them once it is left
+// (TimeText, PhoneText).
+void editAsDigits(frmCurrent& window, forms::TextBox& box, QString (*shown)(const QString&));
+} // namespace tabs
+
 class ScheduleTab : public SessionTab {
 public:
     ScheduleTab(frmCurrent& window, QWidget* page);

@@ -211,8 +211,9 @@ void frmCurrent::cmdNew_Click() {
 }
 
 void frmCurrent::cmdApply_Click() {
-    tabAt(SSTab1.Tab())->save();
-    NewEntryMode = false;
+    // A refused entry stays a new one, so that its key fields can still be put right.
+    if (tabAt(SSTab1.Tab())->save())
+        NewEntryMode = false;
     SyncTabButtons();
     followOnCalendar();
 }
