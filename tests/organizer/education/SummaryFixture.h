@@ -4,7 +4,7 @@
 #include "organizer/education/frmEditCourse.h"
 #include "organizer/education/frmEditFinance.h"
 #include "organizer/education/frmSummary.h"
-#include "tests/organizer/session/SessionFixture.h"
+#include "tests/organizer/education/SetupFixture.h"
 
 #include <QTimer>
 
@@ -31,12 +31,11 @@ struct AidRow {
     const char* ext = nullptr;
 };
 
-class SummaryTest : public SessionTest {
+class SummaryTest : public SetupTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
-        kv::UserData = {};
-        kv::SchoolData = {};
+        SetupTest::SetUp();
+        kv::CurrentSession = QStringLiteral("Fall 2026");
         kv::SchoolData.R_Core = 30;
         kv::SchoolData.R_Major = 60;
         kv::SchoolData.R_Free = 30;
@@ -45,7 +44,7 @@ protected:
         delete kv::EditCourseForm.loaded();
         delete kv::EditFinanceForm.loaded();
         delete kv::SummaryForm.loaded();
-        SessionTest::TearDown();
+        SetupTest::TearDown();
     }
 
     // Adds a finished course; its ID is returned.
@@ -101,6 +100,9 @@ protected:
     }
 
 public:
+    using SetupTest::pickFromList;
+    // Lets a closed window go.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // `drive` runs on the modal window once it is on screen; it closes the window after.
     template <class W> static void whenShown(std::function<void(W&)> drive) {
         QTimer::singleShot(0, [drive] {
@@ -130,9 +132,6 @@ public:
         list.scrollToItem(list.item(index));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                           list.visualItemRect(list.item(index)).center());
-    }
-    static void tick(QWidget& check) {
-        QTest::mouseClick(&check, Qt::LeftButton, {}, QPoint(6, check.height() / 2));
     }
     static void doubleClickAt(forms::ListBox& list, int index) {
         pickAt(list, index);

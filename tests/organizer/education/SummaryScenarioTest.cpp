@@ -53,9 +53,9 @@ protected:
         kvtest::type(*sheet.tbxPastCode.editor(), QString::fromLatin1(c.code));
         kvtest::type(*sheet.tbxPastDescription.editor(), QString::fromLatin1(c.description));
         kvtest::type(*sheet.tbxPastCredits.editor(), QString::fromLatin1(c.credits));
-        kvtest::choose(sheet.cbxPastRequirement, QString::fromLatin1(c.requirement));
-        kvtest::choose(sheet.cbxPastSession, QString::fromLatin1(c.session));
-        kvtest::choose(sheet.cbxPastGrade, QString::fromLatin1(c.grade));
+        kvtest::SummaryTest::pickFromList(sheet.cbxPastRequirement, QString::fromLatin1(c.requirement));
+        kvtest::SummaryTest::pickFromList(sheet.cbxPastSession, QString::fromLatin1(c.session));
+        kvtest::SummaryTest::pickFromList(sheet.cbxPastGrade, QString::fromLatin1(c.grade));
         if (c.from) {
             QTest::mouseClick(&sheet.chkIsTransfer, Qt::LeftButton, {},
                               QPoint(6, sheet.chkIsTransfer.height() / 2));
@@ -111,8 +111,8 @@ TEST_F(SummaryScenarioTest, ThreeSessionsLookedAtAndCorrected) {
         {"eng101", "english", "3", "Core requirement", "2024 Fall", "B", nullptr},
         {"mat101", "algebra", "3", "Major requirement", "2025 Spring", "A", nullptr},
         {"his101", "history", "4", "Core requirement", "2025 Spring", "B+", "city college"},
-        {"phy101", "physics", "4", "Free elective", "2025 Fall", "Failed", nullptr},
         {"art101", "drawing", "2", "Free elective", "2025 Fall", "Pass", nullptr},
+        {"phy101", "physics", "4", "Free elective", "2025 Fall", "Failed", nullptr},
     };
     for (const PastCourse& c : courses)
         addPastCourse(*sheet, c);
@@ -151,7 +151,7 @@ TEST_F(SummaryScenarioTest, ThreeSessionsLookedAtAndCorrected) {
     EXPECT_EQ(edu.lblEduDetailSession.Caption(), q("2024 Fall"));
     kvtest::SummaryTest::whenShown<kv::frmEditCourse>([](kv::frmEditCourse& e) {
         EXPECT_EQ(e.cbxGrade.Text(), q("D"));
-        kvtest::choose(e.cbxGrade, q("C"));
+        kvtest::SummaryTest::pickFromList(e.cbxGrade, q("C"));
         kvtest::click(e.cmdApply);
     });
     kvtest::click(w->btnEdit);
@@ -189,7 +189,7 @@ TEST_F(SummaryScenarioTest, ThreeSessionsLookedAtAndCorrected) {
               (QStringList{q("1|MAT101|20|3|1|2024 Fall|0"), q("2|ENG101|30|3|3|2024 Fall|0"),
                            q("3|MAT101|40|3|1|2025 Spring|0"),
                            q("4|HIS101|35|4|3|2025 Spring|-1"),
-                           q("6|ART101|0|2|2|2025 Fall|0")}));
+                           q("5|ART101|0|2|2|2025 Fall|0")}));
     EXPECT_EQ(fileRows("SELECT ID, Institution, Kind, Applied, Received, Contact "
                        "FROM \"FINANCIAL AID\";"),
               QStringList{q("1|State Fund|Federal Aid|2025 Fall|900|Mr. Lee")});

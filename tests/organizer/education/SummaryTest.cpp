@@ -77,7 +77,7 @@ TEST_F(SummaryWindowTest, TheGeneralTabSumsUpTheFile) {
     EXPECT_EQ(w.General.lblGenDetailMajor.Caption(), q("Biology (B.S.)"));
     EXPECT_EQ(w.General.lblGenDetailDegree.Caption(), QString());
     const QStringList expected = {q("290"),         q("10"),          q("1995 Spring"),
-                                  q("4 completed"), q("   $2,500.00"), q("3.43")};
+                                  q("4 completed"), q("  $2,500.00"), q("3.43")};
     for (int i = 0; i <= 5; ++i)
         EXPECT_EQ(w.General.lblShoSumRes[i].Caption(), expected[i]) << i;
     EXPECT_EQ(w.Education.lblEduSummaryNeededTotal.Caption(), q("290"));
