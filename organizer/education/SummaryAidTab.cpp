@@ -24,7 +24,7 @@ int detailTop(int row) {
     return 660 + row * 255;
 }
 int summaryTop(int row) {
-    return 270 + row * 255 + (row == 4 ? 90 : 0);
+    return 240 + row * 225 + (row == 4 ? 90 : 0);
 }
 
 // The Received sum of the listed items of one kind; Null when there are none.
@@ -57,9 +57,9 @@ SummaryAidTab::SummaryAidTab(frmSummary& window, QWidget* page)
       lblFADetailStreet(&fraFADetail, 120, detailTop(0), 2310, 225),
       lblFADetailAddress(&fraFADetail, 120, detailTop(1), 2310, 225),
       lblFADetailPhone(&fraFADetail, 120, detailTop(2), 2310, 225),
-      lblFADetailAmountPrompt(&fraFADetail, 120, detailTop(3) + 120, 1215, 225,
+      lblFADetailAmountPrompt(&fraFADetail, 120, detailTop(3) + 120, 1335, 225,
                               text("Amount received:  ")),
-      lblFADetailAmount(&fraFADetail, 1335, detailTop(3) + 120, 1095, 225, text("$0.00")),
+      lblFADetailAmount(&fraFADetail, 1455, detailTop(3) + 120, 975, 225, text("$0.00")),
       lblFADetailTowardsPrompt(&fraFADetail, 120, detailTop(4) + 120, 735, 225, text("Towards  ")),
       lblFADetailTowards(&fraFADetail, 855, detailTop(4) + 120, 1575, 225),
       lblFADetailTypePrompt(&fraFADetail, 120, detailTop(5) + 120, 855, 225, text("Type of FA:")),
@@ -67,7 +67,7 @@ SummaryAidTab::SummaryAidTab(frmSummary& window, QWidget* page)
       lblFADetailContactPrompt(&fraFADetail, 120, detailTop(6) + 240, 2310, 225,
                                text("Contact for questions:")),
       lblFADetailContact(&fraFADetail, 120, detailTop(7) + 240, 2310, 225),
-      fraFASummary(page, 120, 3615, 6165, 1395, text("Summary")),
+      fraFASummary(page, 120, 3615, 6165, 1560, text("Summary")),
       lblFASummaryAidPrompt(&fraFASummary, 120, summaryTop(0), 3135, 225,
                             text("State and Federal aid:")),
       lblFASummaryAid(&fraFASummary, 3375, summaryTop(0), 1695, 225, text("$0.00")),

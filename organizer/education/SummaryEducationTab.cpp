@@ -23,7 +23,7 @@ int detailTop(int row) {
     return 270 + row * 255;
 }
 int creditTop(int row) {
-    return 480 + row * 270 + (row == 3 ? 150 : 0);
+    return 675 + row * 255 + (row == 3 ? 120 : 0);
 }
 
 // The Completed sum of one requirement; 0 once its last course is gone.
@@ -61,18 +61,18 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
       lblEduDetailTransferFrom(&fraEduDetail, 120, detailTop(5) + 60, 3135, 225),
       tbxEduDetailID(&fraEduDetail, 2880, 1440, 375, 315),
       fraEduSummary(page, 3615, 3135, 2670, 1875, text("Course summary")),
-      lblEduSummaryNeededCore(&fraEduSummary, 1080, creditTop(0), 435, 225, text("0")),
-      lblEduSummaryCompletedCore(&fraEduSummary, 1515, creditTop(0), 615, 225, text("0")),
-      lblEduSummaryLeftCore(&fraEduSummary, 2130, creditTop(0), 435, 225, text("0")),
-      lblEduSummaryNeededMajor(&fraEduSummary, 1080, creditTop(1), 435, 225, text("0")),
-      lblEduSummaryCompletedMajor(&fraEduSummary, 1515, creditTop(1), 615, 225, text("0")),
-      lblEduSummaryLeftMajor(&fraEduSummary, 2130, creditTop(1), 435, 225, text("0")),
-      lblEduSummaryNeededElective(&fraEduSummary, 1080, creditTop(2), 435, 225, text("0")),
-      lblEduSummaryCompletedElective(&fraEduSummary, 1515, creditTop(2), 615, 225, text("0")),
-      lblEduSummaryLeftElective(&fraEduSummary, 2130, creditTop(2), 435, 225, text("0")),
-      lblEduSummaryNeededTotal(&fraEduSummary, 1080, creditTop(3), 435, 225, text("0")),
-      lblEduSummaryCompletedTotal(&fraEduSummary, 1515, creditTop(3), 615, 225, text("0")),
-      lblEduSummaryLeftTotal(&fraEduSummary, 2130, creditTop(3), 435, 225, text("0")) {
+      lblEduSummaryNeededCore(&fraEduSummary, 1095, creditTop(0), 435, 225, text("0")),
+      lblEduSummaryCompletedCore(&fraEduSummary, 1530, creditTop(0), 615, 225, text("0")),
+      lblEduSummaryLeftCore(&fraEduSummary, 2145, creditTop(0), 465, 225, text("0")),
+      lblEduSummaryNeededMajor(&fraEduSummary, 1095, creditTop(1), 435, 225, text("0")),
+      lblEduSummaryCompletedMajor(&fraEduSummary, 1530, creditTop(1), 615, 225, text("0")),
+      lblEduSummaryLeftMajor(&fraEduSummary, 2145, creditTop(1), 465, 225, text("0")),
+      lblEduSummaryNeededElective(&fraEduSummary, 1095, creditTop(2), 435, 225, text("0")),
+      lblEduSummaryCompletedElective(&fraEduSummary, 1530, creditTop(2), 615, 225, text("0")),
+      lblEduSummaryLeftElective(&fraEduSummary, 2145, creditTop(2), 465, 225, text("0")),
+      lblEduSummaryNeededTotal(&fraEduSummary, 1095, creditTop(3), 435, 225, text("0")),
+      lblEduSummaryCompletedTotal(&fraEduSummary, 1530, creditTop(3), 615, 225, text("0")),
+      lblEduSummaryLeftTotal(&fraEduSummary, 2145, creditTop(3), 465, 225, text("0")) {
     lbxEduCourse.setDesignedFont(FixedPitch, 8.25);
     tbxEduFltCode.setMaxLength(10);
     chkEduFltRequirement.add(3, &fraEduFilter, 120, 1125, 1095, 255, text("Core"));
@@ -93,16 +93,17 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
     tbxEduDetailID.setText(text("-1"));
 
     const char* const heads[] = {" Requirement area ", " Needed ", " Completed ", " Still left "};
-    const int headLeft[] = {60, 1020, 1515, 2130};
-    const int headWidth[] = {960, 495, 615, 495};
+    const int headLeft[] = {60, 1095, 1530, 2145};
+    const int headWidth[] = {1035, 435, 615, 465};
     for (int i = 0; i < 4; ++i) {
-        lblEduSummaryHead.add(i, &fraEduSummary, headLeft[i], 225, headWidth[i], 225,
+        // Two lines where a head is wider than its column.
+        lblEduSummaryHead.add(i, &fraEduSummary, headLeft[i], 225, headWidth[i], 390,
                               text(heads[i]));
         lblEduSummaryHead[i].setDesignedFont(QStringLiteral("Small Fonts"), 6.75, true);
     }
     const char* const areas[] = {"Core courses:", "Major courses:", "Free electives:", "Totals:"};
     for (int i = 0; i < 4; ++i)
-        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1020, 225, text(areas[i]));
+        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1035, 225, text(areas[i]));
     for (Label* value :
          {&lblEduSummaryNeededCore, &lblEduSummaryCompletedCore, &lblEduSummaryLeftCore,
           &lblEduSummaryNeededMajor, &lblEduSummaryCompletedMajor, &lblEduSummaryLeftMajor,
