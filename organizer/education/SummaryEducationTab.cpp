@@ -44,35 +44,35 @@ int completedCredits(const char* query) {
 } // namespace
 
 SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
-    : SummaryTab(window), fraEduCourse(page, 120, 420, 3375, 2655, text("Completed courses")),
-      lbxEduCourse(&fraEduCourse, 120, 270, 3135, 2235, true),
-      fraEduFilter(page, 3615, 420, 2670, 2655, text("List filter")),
+    : SummaryTab(window), fraEduCourse(page, 120, 420, 3135, 2655, text("Completed courses")),
+      lbxEduCourse(&fraEduCourse, 120, 270, 2895, 2235, true),
+      fraEduFilter(page, 3375, 420, 2910, 2655, text("List filter")),
       lblEduFltSession(&fraEduFilter, 120, 330, 855, 225, text("Completed:")),
       cbxEduFltSession(&fraEduFilter, 975, 285, 1575, 315, forms::ComboBox::vbComboDropdownList),
       lblEduFltCode(&fraEduFilter, 120, 735, 855, 225, text("Codes:")),
       tbxEduFltCode(&fraEduFilter, 975, 690, 1575, 315),
       btnEduFltSet(&fraEduFilter, 975, 2130, 1575, 375, text("&Set filter")),
-      fraEduDetail(page, 120, 3135, 3375, 1875, text("Course details")),
+      fraEduDetail(page, 120, 3135, 3135, 1875, text("Course details")),
       lblEduDetailGrade(&fraEduDetail, 1695, detailTop(0), 1000, 225),
       lblEduDetailCredit(&fraEduDetail, 1695, detailTop(1), 1000, 225),
-      lblEduDetailSession(&fraEduDetail, 1695, detailTop(2), 1560, 225),
-      lblEduDetailRequirement(&fraEduDetail, 1695, detailTop(3), 1560, 225),
-      lblEduDetailInstructor(&fraEduDetail, 1695, detailTop(4), 1560, 225),
-      lblEduDetailTransferFrom(&fraEduDetail, 120, detailTop(5) + 60, 3135, 225),
-      tbxEduDetailID(&fraEduDetail, 2880, 1440, 375, 315),
-      fraEduSummary(page, 3615, 3135, 2670, 1875, text("Course summary")),
-      lblEduSummaryNeededCore(&fraEduSummary, 1095, creditTop(0), 435, 225, text("0")),
-      lblEduSummaryCompletedCore(&fraEduSummary, 1530, creditTop(0), 615, 225, text("0")),
-      lblEduSummaryLeftCore(&fraEduSummary, 2145, creditTop(0), 465, 225, text("0")),
-      lblEduSummaryNeededMajor(&fraEduSummary, 1095, creditTop(1), 435, 225, text("0")),
-      lblEduSummaryCompletedMajor(&fraEduSummary, 1530, creditTop(1), 615, 225, text("0")),
-      lblEduSummaryLeftMajor(&fraEduSummary, 2145, creditTop(1), 465, 225, text("0")),
-      lblEduSummaryNeededElective(&fraEduSummary, 1095, creditTop(2), 435, 225, text("0")),
-      lblEduSummaryCompletedElective(&fraEduSummary, 1530, creditTop(2), 615, 225, text("0")),
-      lblEduSummaryLeftElective(&fraEduSummary, 2145, creditTop(2), 465, 225, text("0")),
-      lblEduSummaryNeededTotal(&fraEduSummary, 1095, creditTop(3), 435, 225, text("0")),
-      lblEduSummaryCompletedTotal(&fraEduSummary, 1530, creditTop(3), 615, 225, text("0")),
-      lblEduSummaryLeftTotal(&fraEduSummary, 2145, creditTop(3), 465, 225, text("0")) {
+      lblEduDetailSession(&fraEduDetail, 1695, detailTop(2), 1320, 225),
+      lblEduDetailRequirement(&fraEduDetail, 1695, detailTop(3), 1320, 225),
+      lblEduDetailInstructor(&fraEduDetail, 1695, detailTop(4), 1320, 225),
+      lblEduDetailTransferFrom(&fraEduDetail, 120, detailTop(5) + 60, 2895, 225),
+      tbxEduDetailID(&fraEduDetail, 2640, 1440, 375, 315),
+      fraEduSummary(page, 3375, 3135, 2910, 1875, text("Course summary")),
+      lblEduSummaryNeededCore(&fraEduSummary, 1215, creditTop(0), 495, 225, text("0")),
+      lblEduSummaryCompletedCore(&fraEduSummary, 1710, creditTop(0), 615, 225, text("0")),
+      lblEduSummaryLeftCore(&fraEduSummary, 2325, creditTop(0), 525, 225, text("0")),
+      lblEduSummaryNeededMajor(&fraEduSummary, 1215, creditTop(1), 495, 225, text("0")),
+      lblEduSummaryCompletedMajor(&fraEduSummary, 1710, creditTop(1), 615, 225, text("0")),
+      lblEduSummaryLeftMajor(&fraEduSummary, 2325, creditTop(1), 525, 225, text("0")),
+      lblEduSummaryNeededElective(&fraEduSummary, 1215, creditTop(2), 495, 225, text("0")),
+      lblEduSummaryCompletedElective(&fraEduSummary, 1710, creditTop(2), 615, 225, text("0")),
+      lblEduSummaryLeftElective(&fraEduSummary, 2325, creditTop(2), 525, 225, text("0")),
+      lblEduSummaryNeededTotal(&fraEduSummary, 1215, creditTop(3), 495, 225, text("0")),
+      lblEduSummaryCompletedTotal(&fraEduSummary, 1710, creditTop(3), 615, 225, text("0")),
+      lblEduSummaryLeftTotal(&fraEduSummary, 2325, creditTop(3), 525, 225, text("0")) {
     lbxEduCourse.setDesignedFont(FixedPitch, 8.25);
     tbxEduFltCode.setMaxLength(10);
     chkEduFltRequirement.add(3, &fraEduFilter, 120, 1125, 1095, 255, text("Core"));
@@ -93,17 +93,17 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
     tbxEduDetailID.setText(text("-1"));
 
     const char* const heads[] = {" Requirement area ", " Needed ", " Completed ", " Still left "};
-    const int headLeft[] = {60, 1095, 1530, 2145};
-    const int headWidth[] = {1035, 435, 615, 465};
+    const int headLeft[] = {60, 1215, 1710, 2325};
+    const int headWidth[] = {1155, 495, 615, 525};
     for (int i = 0; i < 4; ++i) {
         // Two lines where a head is wider than its column.
         lblEduSummaryHead.add(i, &fraEduSummary, headLeft[i], 225, headWidth[i], 390,
                               text(heads[i]));
-        lblEduSummaryHead[i].setDesignedFont(QStringLiteral("Small Fonts"), 6.75, true);
+        lblEduSummaryHead[i].setDesignedFont(QStringLiteral("Small Fonts"), 6.75);
     }
     const char* const areas[] = {"Core courses:", "Major courses:", "Free electives:", "Totals:"};
     for (int i = 0; i < 4; ++i)
-        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1035, 225, text(areas[i]));
+        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1155, 225, text(areas[i]));
     for (Label* value :
          {&lblEduSummaryNeededCore, &lblEduSummaryCompletedCore, &lblEduSummaryLeftCore,
           &lblEduSummaryNeededMajor, &lblEduSummaryCompletedMajor, &lblEduSummaryLeftMajor,
