@@ -67,7 +67,7 @@ SummaryAidTab::SummaryAidTab(frmSummary& window, QWidget* page)
       lblFADetailContactPrompt(&fraFADetail, 120, detailTop(6) + 240, 2310, 225,
                                text("Contact for questions:")),
       lblFADetailContact(&fraFADetail, 120, detailTop(7) + 240, 2310, 225),
-      fraFASummary(page, 120, 3615, 6165, 1560, text("Summary")),
+      fraFASummary(page, 120, 3615, 6165, 1500, text("Summary")),
       lblFASummaryAidPrompt(&fraFASummary, 120, summaryTop(0), 3135, 225,
                             text("State and Federal aid:")),
       lblFASummaryAid(&fraFASummary, 3375, summaryTop(0), 1695, 225, text("$0.00")),

@@ -61,18 +61,18 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
       lblEduDetailTransferFrom(&fraEduDetail, 120, detailTop(5) + 60, 2895, 225),
       tbxEduDetailID(&fraEduDetail, 2640, 1440, 375, 315),
       fraEduSummary(page, 3375, 3135, 2910, 1875, text("Course summary")),
-      lblEduSummaryNeededCore(&fraEduSummary, 1215, creditTop(0), 495, 225, text("0")),
-      lblEduSummaryCompletedCore(&fraEduSummary, 1710, creditTop(0), 615, 225, text("0")),
-      lblEduSummaryLeftCore(&fraEduSummary, 2325, creditTop(0), 525, 225, text("0")),
-      lblEduSummaryNeededMajor(&fraEduSummary, 1215, creditTop(1), 495, 225, text("0")),
-      lblEduSummaryCompletedMajor(&fraEduSummary, 1710, creditTop(1), 615, 225, text("0")),
-      lblEduSummaryLeftMajor(&fraEduSummary, 2325, creditTop(1), 525, 225, text("0")),
-      lblEduSummaryNeededElective(&fraEduSummary, 1215, creditTop(2), 495, 225, text("0")),
-      lblEduSummaryCompletedElective(&fraEduSummary, 1710, creditTop(2), 615, 225, text("0")),
-      lblEduSummaryLeftElective(&fraEduSummary, 2325, creditTop(2), 525, 225, text("0")),
-      lblEduSummaryNeededTotal(&fraEduSummary, 1215, creditTop(3), 495, 225, text("0")),
-      lblEduSummaryCompletedTotal(&fraEduSummary, 1710, creditTop(3), 615, 225, text("0")),
-      lblEduSummaryLeftTotal(&fraEduSummary, 2325, creditTop(3), 525, 225, text("0")) {
+      lblEduSummaryNeededCore(&fraEduSummary, 1170, creditTop(0), 540, 225, text("0")),
+      lblEduSummaryCompletedCore(&fraEduSummary, 1710, creditTop(0), 630, 225, text("0")),
+      lblEduSummaryLeftCore(&fraEduSummary, 2340, creditTop(0), 510, 225, text("0")),
+      lblEduSummaryNeededMajor(&fraEduSummary, 1170, creditTop(1), 540, 225, text("0")),
+      lblEduSummaryCompletedMajor(&fraEduSummary, 1710, creditTop(1), 630, 225, text("0")),
+      lblEduSummaryLeftMajor(&fraEduSummary, 2340, creditTop(1), 510, 225, text("0")),
+      lblEduSummaryNeededElective(&fraEduSummary, 1170, creditTop(2), 540, 225, text("0")),
+      lblEduSummaryCompletedElective(&fraEduSummary, 1710, creditTop(2), 630, 225, text("0")),
+      lblEduSummaryLeftElective(&fraEduSummary, 2340, creditTop(2), 510, 225, text("0")),
+      lblEduSummaryNeededTotal(&fraEduSummary, 1170, creditTop(3), 540, 225, text("0")),
+      lblEduSummaryCompletedTotal(&fraEduSummary, 1710, creditTop(3), 630, 225, text("0")),
+      lblEduSummaryLeftTotal(&fraEduSummary, 2340, creditTop(3), 510, 225, text("0")) {
     lbxEduCourse.setDesignedFont(FixedPitch, 8.25);
     tbxEduFltCode.setMaxLength(10);
     chkEduFltRequirement.add(3, &fraEduFilter, 120, 1125, 1095, 255, text("Core"));
@@ -93,8 +93,8 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
     tbxEduDetailID.setText(text("-1"));
 
     const char* const heads[] = {" Requirement area ", " Needed ", " Completed ", " Still left "};
-    const int headLeft[] = {60, 1215, 1710, 2325};
-    const int headWidth[] = {1155, 495, 615, 525};
+    const int headLeft[] = {60, 1170, 1710, 2340};
+    const int headWidth[] = {1110, 540, 630, 510};
     for (int i = 0; i < 4; ++i) {
         // Two lines where a head is wider than its column.
         lblEduSummaryHead.add(i, &fraEduSummary, headLeft[i], 225, headWidth[i], 390,
@@ -103,7 +103,7 @@ SummaryEducationTab::SummaryEducationTab(frmSummary& window, QWidget* page)
     }
     const char* const areas[] = {"Core courses:", "Major courses:", "Free electives:", "Totals:"};
     for (int i = 0; i < 4; ++i)
-        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1155, 225, text(areas[i]));
+        lblEduSummaryArea.add(i, &fraEduSummary, 60, creditTop(i), 1110, 225, text(areas[i]));
     for (Label* value :
          {&lblEduSummaryNeededCore, &lblEduSummaryCompletedCore, &lblEduSummaryLeftCore,
           &lblEduSummaryNeededMajor, &lblEduSummaryCompletedMajor, &lblEduSummaryLeftMajor,
