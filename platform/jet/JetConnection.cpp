@@ -3,10 +3,13 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/machine/Machine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -360,11 +363,80 @@ void Connection::dropStatements(bool all) {
     ++m_generation;
 }
 
+namespace {
+
+// A name SQLite reads as it is, in any place: a letter, then letters, digits and _.
+bool plainName(const QString& name) {
+    if (name.isEmpty() || !(name[0].isLetter() && name[0].unicode() < 128))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    });
+}
+
+// The keys of a list, each as one run of bytes: per value a kind, then its content, so that
+// values that compare equal come out alike (a whole number the same as an integer).
+struct KeyList {
+    QSet<QByteArray> keys;
+};
+
+void appendNumber(QByteArray* key, double d) {
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+        const qint64 i = qint64(d);
+        key->append('i').append(reinterpret_cast<const char*>(&i), sizeof i);
+    } else {
+        key->append('r').append(reinterpret_cast<const char*>(&d), sizeof d);
+    }
+}
+
+void appendText(QByteArray* key, const char* text, int size) {
+    key->append('t').append(reinterpret_cast<const char*>(&size), sizeof size).append(text, size);
+}
+
+// name(a, b, ...) in a statement: True (-1) when the values make one of the keys. A Null
+// matches a Null, as a row is named by the values read from it.
+void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    thread_local QByteArray key;
+    key.resize(0);
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            key.append('n');
+            break;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_value_int64(argv[i]);
+            key.append('i').append(reinterpret_cast<const char*>(&v), sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT:
+            appendNumber(&key, sqlite3_value_double(argv[i]));
+            break;
+        default: // a text, or bytes the engine reads as one
+            appendText(&key, reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                       sqlite3_value_bytes(argv[i]));
+            break;
+        }
+    }
+    const auto* list = static_cast<const KeyList*>(sqlite3_user_data(context));
+    sqlite3_result_int(context, list->keys.contains(key) ? -1 : 0);
+}
+
+void deleteKeyList(void* list) {
+    delete static_cast<KeyList*>(list);
+}
+
+} // namespace
+
 void Connection::close() {
     if (!m_db)
         return;
     dropStatements(true);
     m_translations.clear();
+    // A handle kept for the next open holds no list of keys of this one.
+    for (const QString& list : std::as_const(m_keyLists))
+        sqlite3_create_function_v2(m_db, list.toLatin1().constData(), -1, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    m_keyLists.clear();
     // Kept only when nothing of it is left running and the path still names its file;
     // closing with a transaction pending rolls it back.
     std::optional<FileStamp> now;
@@ -592,6 +664,65 @@ long Connection::execute(Prepared& p, const std::vector<Value>& values, const QS
         tr.sql.contains(QLatin1String("MSysKVQueries"), Qt::CaseInsensitive))
         forgetNames();
     return changes;
+}
+
+void Connection::createKeyList(const QString& name,
+                               const std::vector<std::vector<Value>>& keys) {
+    checkOpen();
+    if (!plainName(name))
+        raise(errInvalidArgument);
+    // SQLite calls functions without regard to case.
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive)) {
+        // A name SQLite or the engine already calls would change what their statements do.
+        const QByteArray probe = "SELECT " + name.toLatin1() + "()";
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK ||
+            !QByteArray(sqlite3_errmsg(m_db)).startsWith("no such function"))
+            raise(errInvalidArgument);
+    }
+    auto list = std::make_unique<KeyList>();
+    list->keys.reserve(qsizetype(keys.size()));
+    QByteArray key;
+    for (const std::vector<Value>& row : keys) {
+        key.resize(0);
+        for (const Value& v : row) {
+            if (v.isNull()) {
+                key.append('n');
+            } else if (v.isText()) {
+                const QByteArray utf8 = v.toString().toUtf8();
+                appendText(&key, utf8.constData(), int(utf8.size()));
+            } else if (v.isInteger()) {
+                const qint64 i = v.toLong();
+                key.append('i').append(reinterpret_cast<const char*>(&i), sizeof i);
+            } else {
+                appendNumber(&key, v.toDouble());
+            }
+        }
+        list->keys.insert(key);
+    }
+    // Made anew in place of a list of that name; SQLite lets the old one go, and the new one
+    // too when it fails.
+    const int rc = sqlite3_create_function_v2(
+        m_db, name.toLatin1().constData(), -1,
+        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, list.release(), keyListFunction,
+        nullptr, nullptr, deleteKeyList);
+    if (rc != SQLITE_OK)
+        throw failure(rc, name);
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive))
+        m_keyLists << name;
+}
+
+void Connection::dropKeyList(const QString& name) {
+    checkOpen();
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive))
+        return;
+    const int rc = sqlite3_create_function_v2(m_db, name.toLatin1().constData(), -1, SQLITE_UTF8,
+                                              nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw failure(rc, name);
+    m_keyLists.removeIf([&](const QString& list) { return list.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 void Connection::beginTrans() {
