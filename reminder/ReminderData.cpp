@@ -213,8 +213,12 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
     // The stored dates pick the few rows to test first.
     QSet<QString> dates;
     bool undated = false;
+    const jet::Value* last = nullptr; // the items of one date mostly come together
     for (const DueItem& item : items) {
         keys.push_back({item.identifier, item.course, item.kind, item.remind});
+        if (last && *last == item.remind)
+            continue;
+        last = &item.remind;
         if (item.remind.isNull())
             undated = true;
         else

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -380,24 +381,34 @@ struct KeyList {
     QSet<QByteArray> keys;
 };
 
-void appendNumber(QByteArray* key, double d) {
+// Keys are made in a buffer of the stack; only those kept in a list are copied out of it.
+using KeyBuffer = QVarLengthArray<char, 512>;
+
+void appendBytes(KeyBuffer* key, const void* bytes, std::size_t size) {
+    key->append(static_cast<const char*>(bytes), qsizetype(size));
+}
+
+void appendNumber(KeyBuffer* key, double d) {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
         const qint64 i = qint64(d);
-        key->append('i').append(reinterpret_cast<const char*>(&i), sizeof i);
+        key->append('i');
+        appendBytes(key, &i, sizeof i);
     } else {
-        key->append('r').append(reinterpret_cast<const char*>(&d), sizeof d);
+        key->append('r');
+        appendBytes(key, &d, sizeof d);
     }
 }
 
-void appendText(QByteArray* key, const char* text, int size) {
-    key->append('t').append(reinterpret_cast<const char*>(&size), sizeof size).append(text, size);
+void appendText(KeyBuffer* key, const char* text, int size) {
+    key->append('t');
+    appendBytes(key, &size, sizeof size);
+    appendBytes(key, text, std::size_t(size));
 }
 
 // name(a, b, ...) in a statement: True (-1) when the values make one of the keys. A Null
 // matches a Null, as a row is named by the values read from it.
 void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    thread_local QByteArray key;
-    key.resize(0);
+    KeyBuffer key;
     for (int i = 0; i < argc; ++i) {
         switch (sqlite3_value_type(argv[i])) {
         case SQLITE_NULL:
@@ -405,7 +416,8 @@ void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
             break;
         case SQLITE_INTEGER: {
             const qint64 v = sqlite3_value_int64(argv[i]);
-            key.append('i').append(reinterpret_cast<const char*>(&v), sizeof v);
+            key.append('i');
+            appendBytes(&key, &v, sizeof v);
             break;
         }
         case SQLITE_FLOAT:
@@ -418,7 +430,8 @@ void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
         }
     }
     const auto* list = static_cast<const KeyList*>(sqlite3_user_data(context));
-    sqlite3_result_int(context, list->keys.contains(key) ? -1 : 0);
+    const bool found = list->keys.contains(QByteArray::fromRawData(key.constData(), key.size()));
+    sqlite3_result_int(context, found ? -1 : 0);
 }
 
 void deleteKeyList(void* list) {
@@ -684,23 +697,35 @@ void Connection::createKeyList(const QString& name,
     }
     auto list = std::make_unique<KeyList>();
     list->keys.reserve(qsizetype(keys.size()));
-    QByteArray key;
+    KeyBuffer key;
+    QByteArray utf8;
     for (const std::vector<Value>& row : keys) {
-        key.resize(0);
+        key.clear();
         for (const Value& v : row) {
             if (v.isNull()) {
                 key.append('n');
             } else if (v.isText()) {
-                const QByteArray utf8 = v.toString().toUtf8();
+                const QString text = v.toString();
+                // Most names are plain ASCII, whose UTF-8 is the characters themselves.
+                utf8.resize(text.size());
+                char* out = utf8.data();
+                bool ascii = true;
+                for (const QChar c : text) {
+                    ascii = ascii && c.unicode() < 0x80;
+                    *out++ = char(c.unicode());
+                }
+                if (!ascii)
+                    utf8 = text.toUtf8();
                 appendText(&key, utf8.constData(), int(utf8.size()));
             } else if (v.isInteger()) {
                 const qint64 i = v.toLong();
-                key.append('i').append(reinterpret_cast<const char*>(&i), sizeof i);
+                key.append('i');
+                appendBytes(&key, &i, sizeof i);
             } else {
                 appendNumber(&key, v.toDouble());
             }
         }
-        list->keys.insert(key);
+        list->keys.insert(QByteArray(key.constData(), key.size()));
     }
     // Made anew in place of a list of that name; SQLite lets the old one go, and the new one
     // too when it fails.
