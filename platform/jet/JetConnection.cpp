@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSet>
 #include <QVarLengthArray>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -377,8 +376,45 @@ bool plainName(const QString& name) {
 
 // The keys of a list, each as one run of bytes: per value a kind, then its content, so that
 // values that compare equal come out alike (a whole number the same as an integer).
-struct KeyList {
-    QSet<QByteArray> keys;
+// All in one run of memory, found by a table of their hashes: a list of many keys is made
+// and read without an allocation per key.
+class KeyList {
+public:
+    void reserve(std::size_t count) { m_starts.reserve(count + 1); }
+    void add(QByteArrayView key) {
+        m_starts.push_back(quint32(m_bytes.size()));
+        m_bytes.append(key);
+    }
+    void index() {
+        m_starts.push_back(quint32(m_bytes.size()));
+        const std::size_t count = m_starts.size() - 1;
+        std::size_t size = 8;
+        while (size < count * 2)
+            size *= 2;
+        m_slots.assign(size, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t i = qHash(keyAt(k)) & (size - 1);
+            while (m_slots[i] != 0)
+                i = (i + 1) & (size - 1);
+            m_slots[i] = quint32(k + 1);
+        }
+    }
+    bool contains(QByteArrayView key) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = qHash(key) & mask; m_slots[i] != 0; i = (i + 1) & mask) {
+            if (keyAt(m_slots[i] - 1) == key)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArrayView keyAt(std::size_t k) const {
+        return QByteArrayView(m_bytes.constData() + m_starts[k], m_starts[k + 1] - m_starts[k]);
+    }
+    QByteArray m_bytes;
+    std::vector<quint32> m_starts;
+    std::vector<quint32> m_slots;
 };
 
 // Keys are made in a buffer of the stack; only those kept in a list are copied out of it.
@@ -430,7 +466,7 @@ void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
         }
     }
     const auto* list = static_cast<const KeyList*>(sqlite3_user_data(context));
-    const bool found = list->keys.contains(QByteArray::fromRawData(key.constData(), key.size()));
+    const bool found = list->contains(QByteArrayView(key.constData(), key.size()));
     sqlite3_result_int(context, found ? -1 : 0);
 }
 
@@ -696,7 +732,7 @@ void Connection::createKeyList(const QString& name,
             raise(errInvalidArgument);
     }
     auto list = std::make_unique<KeyList>();
-    list->keys.reserve(qsizetype(keys.size()));
+    list->reserve(keys.size());
     KeyBuffer key;
     QByteArray utf8;
     for (const std::vector<Value>& row : keys) {
@@ -725,8 +761,9 @@ void Connection::createKeyList(const QString& name,
                 appendNumber(&key, v.toDouble());
             }
         }
-        list->keys.insert(QByteArray(key.constData(), key.size()));
+        list->add(QByteArrayView(key.constData(), key.size()));
     }
+    list->index();
     // Made anew in place of a list of that name; SQLite lets the old one go, and the new one
     // too when it fails.
     const int rc = sqlite3_create_function_v2(
