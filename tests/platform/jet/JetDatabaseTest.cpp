@@ -207,9 +207,12 @@ TEST_F(JetDatabaseTest, AKeyListFindsExactlyTheRowsOfItsKeys) {
             << name;
     EXPECT_EQ(picked("[Code]"), QStringList({"4"}));
 
-    // Made anew in place of the old one, untouched by a rollback, gone when dropped.
+    // Made anew in place of the old one (names without regard to case; none, or one key twice,
+    // as well), untouched by a rollback, gone when dropped.
+    db->CreateKeyList(QStringLiteral("PICKED"), {});
+    EXPECT_EQ(picked("[Internal]"), QStringList());
     db->BeginTrans();
-    db->CreateKeyList(QStringLiteral("picked"), {{2}, {6}});
+    db->CreateKeyList(QStringLiteral("picked"), {{2}, {6}, {2.0}});
     db->Rollback();
     EXPECT_EQ(picked("[Internal]"), QStringList({"2", "6"}));
     db->DropKeyList(QStringLiteral("picked"));
