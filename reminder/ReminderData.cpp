@@ -6,12 +6,10 @@
 #include "reminder/ReminderDates.h"
 
 #include <algorithm>
-#include <bitset>
-#include <iterator>
-#include <map>
 #include <utility>
 #include <memory>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace reminder {
@@ -66,10 +64,6 @@ const QString RtfDateValue = QStringLiteral("\\par \\plain \\f2\\cf0\\cb3\\fs20 
 const QString RtfLineEnd = QStringLiteral("\\par ");
 const QString RtfRule = QStringLiteral("________________________________________ \\par\\par ");
 const QString RtfEnd = QStringLiteral("\\rtf0}");
-
-// Rows named in one statement: enough to keep the statements few, few enough to keep each
-// statement's text far below the engine's limit on its length.
-constexpr std::size_t RowsPerStatement = 10000;
 
 } // namespace
 
@@ -212,116 +206,47 @@ void postponeItems(const QString& databaseFile, const std::vector<DueItem>& item
                    const QDate& newDate) {
     if (items.empty())
         return;
-    // [PROJECT] has no key: a row is named by the columns that were read. The items go in
-    // groups by their stored date and by which of their other columns were Null (named by
-    // IS NULL); each group is one statement: the date picks the rows and the list of the
-    // group's names, which the engine looks up, picks the items among them.
-    struct Column {
-        const char* name;
-        const jet::Value DueItem::*value;
-    };
-    static constexpr Column columns[] = {{"[Identifier]", &DueItem::identifier},
-                                         {"[Course]", &DueItem::course},
-                                         {"[Kind]", &DueItem::kind}};
-    std::map<std::pair<QString, unsigned>, std::vector<const DueItem*>> groups;
+    // [PROJECT] has no key: a row is named by the columns that were read, Null or not. They
+    // go to the engine as a list of keys that one statement tests every row against.
+    std::vector<std::vector<jet::Value>> keys;
+    keys.reserve(items.size());
+    // The stored dates pick the few rows to test first.
+    QSet<QString> dates;
+    bool undated = false;
+    const jet::Value* last = nullptr; // the items of one date mostly come together
     for (const DueItem& item : items) {
-        unsigned nulls = item.remind.isNull() ? 1u << std::size(columns) : 0u;
-        for (std::size_t c = 0; c < std::size(columns); ++c)
-            nulls |= (item.*columns[c].value).isNull() ? 1u << c : 0u;
-        groups[{item.remind.isNull() ? QString() : item.remind.toString(), nulls}].push_back(&item);
+        keys.push_back({item.identifier, item.course, item.kind, item.remind});
+        if (last && *last == item.remind)
+            continue;
+        last = &item.remind;
+        if (item.remind.isNull())
+            undated = true;
+        else
+            dates.insert(item.remind.toString());
     }
+    QStringList picked;
+    if (!dates.isEmpty()) {
+        QStringList quoted;
+        for (const QString& date : std::as_const(dates))
+            quoted << common::Quote(date);
+        picked << QStringLiteral("[Remind] IN (") + quoted.join(QLatin1String(", ")) +
+                      QLatin1Char(')');
+    }
+    if (undated)
+        picked << QStringLiteral("[Remind] IS NULL");
+    const QString shown = QStringLiteral("kvShownItems");
     std::unique_ptr<jet::Database> db = jet::Database::Open(databaseFile);
-    const QString head =
-        QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") + QStringLiteral("SET [Remind] = ") +
-        common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE ");
+    db->CreateKeyList(shown, keys);
     jet::Transaction transaction(*db);
-    for (const auto& [key, group] : groups) {
-        const auto& [remind, nulls] = key;
-        QStringList conditions;
-        conditions << (nulls & (1u << std::size(columns))
-                           ? QStringLiteral("[Remind] IS NULL")
-                           : QStringLiteral("[Remind] = ") + common::Quote(remind));
-        QStringList named;
-        for (std::size_t c = 0; c < std::size(columns); ++c) {
-            if (nulls & (1u << c))
-                conditions << QLatin1String(columns[c].name) + QLatin1String(" IS NULL");
-            else
-                named << QLatin1String(columns[c].name);
-        }
-        const QString condition = conditions.join(QLatin1String(" AND "));
-        // The names of a row joined by a character none of them holds are one text that
-        // stands for them alone; a short list of single texts is read far faster than one of
-        // rows.
-        auto valuesOf = [&](const DueItem* item) {
-            QStringList values;
-            for (std::size_t c = 0; c < std::size(columns); ++c) {
-                if (!(nulls & (1u << c)))
-                    values << (item->*columns[c].value).toString();
-            }
-            return values;
-        };
-        QChar separator;
-        if (named.size() > 1) {
-            // The control characters below the blank that no name of the group holds.
-            std::bitset<32> used;
-            for (const DueItem* item : group) {
-                for (std::size_t c = 0; c < std::size(columns); ++c) {
-                    if (nulls & (1u << c))
-                        continue;
-                    for (const QChar ch : (item->*columns[c].value).toString()) {
-                        if (ch.unicode() < 32)
-                            used.set(ch.unicode());
-                    }
-                }
-            }
-            for (const char16_t candidate : {u'\x1f', u'\x1e', u'\x1d', u'\x1c'}) {
-                if (!used.test(candidate)) {
-                    separator = QChar(candidate);
-                    break;
-                }
-            }
-        }
-        const bool joined = named.size() == 1 || !separator.isNull();
-        QString list = named.join(QLatin1String(" & ") + common::Quote(QString(separator)) +
-                                  QLatin1String(" & "));
-        list = joined ? list + QLatin1String(" IN (")
-                      : QLatin1Char('(') + named.join(QLatin1String(", ")) +
-                            QLatin1String(") IN (VALUES ");
-        for (std::size_t from = 0; from < group.size(); from += RowsPerStatement) {
-            const std::size_t to = std::min(group.size(), from + RowsPerStatement);
-            QString sql = head + condition;
-            if (!named.isEmpty()) {
-                sql += QLatin1String(" AND ") + list;
-                for (std::size_t i = from; i < to; ++i) {
-                    if (i > from)
-                        sql += QLatin1String(", ");
-                    if (joined) {
-                        QString key;
-                        bool first = true;
-                        for (std::size_t c = 0; c < std::size(columns); ++c) {
-                            if (nulls & (1u << c))
-                                continue;
-                            if (!first)
-                                key += separator;
-                            first = false;
-                            key += (group[i]->*columns[c].value).toString();
-                        }
-                        sql += common::Quote(key);
-                        continue;
-                    }
-                    const QStringList values = valuesOf(group[i]);
-                    QStringList quoted;
-                    for (const QString& v : values)
-                        quoted << common::Quote(v);
-                    sql += QLatin1Char('(') + quoted.join(QLatin1String(", ")) + QLatin1Char(')');
-                }
-                sql += QLatin1Char(')');
-            }
-            // A row gone or changed since it was listed is no failure: nothing is counted.
-            db->Execute(sql + QLatin1Char(';'), jet::dbFailOnError);
-        }
-    }
+    // A row gone or changed since it was listed is no failure: nothing is counted.
+    db->Execute(QStringLiteral("UPDATE DISTINCTROW [PROJECT] ") +
+                    QStringLiteral("SET [Remind] = ") +
+                    common::Quote(common::toSpacedDateText(newDate)) + QStringLiteral(" WHERE (") +
+                    picked.join(QLatin1String(" OR ")) + QStringLiteral(") AND ") + shown +
+                    QStringLiteral("([Identifier], [Course], [Kind], [Remind]);"),
+                jet::dbFailOnError);
     transaction.commit();
+    db->DropKeyList(shown);
     db->Close();
 }
 

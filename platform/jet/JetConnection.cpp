@@ -3,10 +3,13 @@
 #include "platform/jet/JetDatabase.h"
 #include "platform/machine/Machine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <utility>
@@ -360,11 +363,129 @@ void Connection::dropStatements(bool all) {
     ++m_generation;
 }
 
+namespace {
+
+// A name SQLite reads as it is, in any place: a letter, then letters, digits and _.
+bool plainName(const QString& name) {
+    if (name.isEmpty() || !(name[0].isLetter() && name[0].unicode() < 128))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    });
+}
+
+// The keys of a list, each as one run of bytes: per value a kind, then its content, so that
+// values that compare equal come out alike (a whole number the same as an integer).
+// All in one run of memory, found by a table of their hashes: a list of many keys is made
+// and read without an allocation per key.
+class KeyList {
+public:
+    void reserve(std::size_t count) { m_starts.reserve(count + 1); }
+    void add(QByteArrayView key) {
+        m_starts.push_back(quint32(m_bytes.size()));
+        m_bytes.append(key);
+    }
+    void index() {
+        m_starts.push_back(quint32(m_bytes.size()));
+        const std::size_t count = m_starts.size() - 1;
+        std::size_t size = 8;
+        while (size < count * 2)
+            size *= 2;
+        m_slots.assign(size, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t i = qHash(keyAt(k)) & (size - 1);
+            while (m_slots[i] != 0)
+                i = (i + 1) & (size - 1);
+            m_slots[i] = quint32(k + 1);
+        }
+    }
+    bool contains(QByteArrayView key) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = qHash(key) & mask; m_slots[i] != 0; i = (i + 1) & mask) {
+            if (keyAt(m_slots[i] - 1) == key)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArrayView keyAt(std::size_t k) const {
+        return QByteArrayView(m_bytes.constData() + m_starts[k], m_starts[k + 1] - m_starts[k]);
+    }
+    QByteArray m_bytes;
+    std::vector<quint32> m_starts;
+    std::vector<quint32> m_slots;
+};
+
+// Keys are made in a buffer of the stack; only those kept in a list are copied out of it.
+using KeyBuffer = QVarLengthArray<char, 512>;
+
+void appendBytes(KeyBuffer* key, const void* bytes, std::size_t size) {
+    key->append(static_cast<const char*>(bytes), qsizetype(size));
+}
+
+void appendNumber(KeyBuffer* key, double d) {
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+        const qint64 i = qint64(d);
+        key->append('i');
+        appendBytes(key, &i, sizeof i);
+    } else {
+        key->append('r');
+        appendBytes(key, &d, sizeof d);
+    }
+}
+
+void appendText(KeyBuffer* key, const char* text, int size) {
+    key->append('t');
+    appendBytes(key, &size, sizeof size);
+    appendBytes(key, text, std::size_t(size));
+}
+
+// name(a, b, ...) in a statement: True (-1) when the values make one of the keys. A Null
+// matches a Null, as a row is named by the values read from it.
+void keyListFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    KeyBuffer key;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            key.append('n');
+            break;
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_value_int64(argv[i]);
+            key.append('i');
+            appendBytes(&key, &v, sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT:
+            appendNumber(&key, sqlite3_value_double(argv[i]));
+            break;
+        default: // a text, or bytes the engine reads as one
+            appendText(&key, reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                       sqlite3_value_bytes(argv[i]));
+            break;
+        }
+    }
+    const auto* list = static_cast<const KeyList*>(sqlite3_user_data(context));
+    const bool found = list->contains(QByteArrayView(key.constData(), key.size()));
+    sqlite3_result_int(context, found ? -1 : 0);
+}
+
+void deleteKeyList(void* list) {
+    delete static_cast<KeyList*>(list);
+}
+
+} // namespace
+
 void Connection::close() {
     if (!m_db)
         return;
     dropStatements(true);
     m_translations.clear();
+    // A handle kept for the next open holds no list of keys of this one.
+    for (const QString& list : std::as_const(m_keyLists))
+        sqlite3_create_function_v2(m_db, list.toLatin1().constData(), -1, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
+    m_keyLists.clear();
     // Kept only when nothing of it is left running and the path still names its file;
     // closing with a transaction pending rolls it back.
     std::optional<FileStamp> now;
@@ -592,6 +713,78 @@ long Connection::execute(Prepared& p, const std::vector<Value>& values, const QS
         tr.sql.contains(QLatin1String("MSysKVQueries"), Qt::CaseInsensitive))
         forgetNames();
     return changes;
+}
+
+void Connection::createKeyList(const QString& name,
+                               const std::vector<std::vector<Value>>& keys) {
+    checkOpen();
+    if (!plainName(name))
+        raise(errInvalidArgument);
+    // SQLite calls functions without regard to case.
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive)) {
+        // A name SQLite or the engine already calls would change what their statements do.
+        const QByteArray probe = "SELECT " + name.toLatin1() + "()";
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, probe.constData(), -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_OK ||
+            !QByteArray(sqlite3_errmsg(m_db)).startsWith("no such function"))
+            raise(errInvalidArgument);
+    }
+    auto list = std::make_unique<KeyList>();
+    list->reserve(keys.size());
+    KeyBuffer key;
+    QByteArray utf8;
+    for (const std::vector<Value>& row : keys) {
+        key.clear();
+        for (const Value& v : row) {
+            if (v.isNull()) {
+                key.append('n');
+            } else if (v.isText()) {
+                const QString text = v.toString();
+                // Most names are plain ASCII, whose UTF-8 is the characters themselves.
+                utf8.resize(text.size());
+                char* out = utf8.data();
+                bool ascii = true;
+                for (const QChar c : text) {
+                    ascii = ascii && c.unicode() < 0x80;
+                    *out++ = char(c.unicode());
+                }
+                if (!ascii)
+                    utf8 = text.toUtf8();
+                appendText(&key, utf8.constData(), int(utf8.size()));
+            } else if (v.isInteger()) {
+                const qint64 i = v.toLong();
+                key.append('i');
+                appendBytes(&key, &i, sizeof i);
+            } else {
+                appendNumber(&key, v.toDouble());
+            }
+        }
+        list->add(QByteArrayView(key.constData(), key.size()));
+    }
+    list->index();
+    // Made anew in place of a list of that name; SQLite lets the old one go, and the new one
+    // too when it fails.
+    const int rc = sqlite3_create_function_v2(
+        m_db, name.toLatin1().constData(), -1,
+        SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, list.release(), keyListFunction,
+        nullptr, nullptr, deleteKeyList);
+    if (rc != SQLITE_OK)
+        throw failure(rc, name);
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive))
+        m_keyLists << name;
+}
+
+void Connection::dropKeyList(const QString& name) {
+    checkOpen();
+    if (!m_keyLists.contains(name, Qt::CaseInsensitive))
+        return;
+    const int rc = sqlite3_create_function_v2(m_db, name.toLatin1().constData(), -1, SQLITE_UTF8,
+                                              nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw failure(rc, name);
+    m_keyLists.removeIf([&](const QString& list) { return list.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 void Connection::beginTrans() {

@@ -100,6 +100,10 @@ public:
     // The engine's error for SQLite's failure code rc on this connection.
     JetError failure(int rc, const QString& jetSql) const;
 
+    // The temporary lists of keys (Database::CreateKeyList).
+    void createKeyList(const QString& name, const std::vector<std::vector<Value>>& keys);
+    void dropKeyList(const QString& name);
+
     void beginTrans();
     void commitTrans();
     void rollback();
@@ -140,6 +144,7 @@ private:
     QHash<sqlite3_stmt*, ColumnNames> m_columnNames;
     bool m_namesLoaded = false;
     QStringList m_tables;
+    QStringList m_keyLists; // made on this handle; let go before it is kept for another open
     QHash<QString, StoredQuery> m_queries; // by name in lower case
     QHash<QString, QString> m_queryKeys;   // a name as callers spell it, to its key
 };

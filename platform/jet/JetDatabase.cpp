@@ -89,6 +89,14 @@ QStringList Database::queryNames() const {
     return d->conn->queryNames();
 }
 
+void Database::CreateKeyList(const QString& name, const std::vector<std::vector<Value>>& keys) {
+    d->conn->createKeyList(name, keys);
+}
+
+void Database::DropKeyList(const QString& name) {
+    d->conn->dropKeyList(name);
+}
+
 void Database::BeginTrans() {
     d->conn->beginTrans();
 }

@@ -149,6 +149,21 @@ public:
     QStringList tableNames() const;
     QStringList queryNames() const;
 
+    // A list of keys for the statements after it to test rows against, so that no key is
+    // written out as SQL text: in a statement, name(a, b, ...) is True where its values, in
+    // order, make one of the keys (as many values as the key), each value alike as IS
+    // compares them: texts by their characters, numbers by value, a number never a text, and
+    // a Null only a Null, so a row is named by the values read from it. The list is made anew
+    // in place of one of that name (names match without regard to case) and lasts until
+    // DropKeyList or Close, whatever transactions do. Raises 3001 for a name that is not a
+    // letter followed by letters, digits and _, or that already names a function of the
+    // engine, and 3260 for a list of that name while a recordset of the database is still
+    // being read; then a list of that name stays as it was.
+    void CreateKeyList(const QString& name, const std::vector<std::vector<Value>>& keys);
+    // Lets a list made by CreateKeyList go; a name without one is no failure. Raises 3260
+    // while a recordset of the database is still being read.
+    void DropKeyList(const QString& name);
+
     // Transactions nest; CommitTrans or Rollback without one raises 3034.
     void BeginTrans();
     void CommitTrans();

@@ -424,16 +424,29 @@ void indexFrom(Key& key, qsizetype from) {
     if (from >= key.values.size())
         return;
     key.index.reserve(key.values.size());
+    // The hashes first, so the slot of each name is asked for from memory a few names ahead
+    // of its look-up: the index of a large key does not fit in the cache.
+    const qsizetype count = key.values.size() - from;
+    std::vector<quint32> hashes(std::size_t(count), 0);
+    for (qsizetype i = 0; i < count; ++i)
+        hashes[std::size_t(i)] = ValueIndex::hashOf(key.values.at(from + i).name);
+    constexpr qsizetype ahead = 16;
+    for (qsizetype i = 0; i < std::min(ahead, count); ++i)
+        key.index.prefetch(hashes[std::size_t(i)]);
     qsizetype kept = from;
     for (qsizetype i = from; i < key.values.size(); ++i) {
-        const qsizetype at = key.index.find(key.values, key.values.at(i).name);
+        const qsizetype n = i - from;
+        if (n + ahead < count)
+            key.index.prefetch(hashes[std::size_t(n + ahead)]);
+        const quint32 hash = hashes[std::size_t(n)];
+        const qsizetype at = key.index.find(key.values, key.values.at(i).name, hash);
         if (at >= 0) {
             replaceKeeping(key.values[at], std::move(key.values[i]));
             continue;
         }
         if (kept != i)
             key.values[kept] = std::move(key.values[i]);
-        key.index.insert(key.values, kept);
+        key.index.insert(kept, hash);
         ++kept;
     }
     key.values.resize(kept);
@@ -779,10 +792,22 @@ bool sameName(const QString& a, const QString& b) {
 
 } // namespace
 
+quint32 ValueIndex::hashOf(const QString& name) {
+    return foldedHash(name);
+}
+
 qsizetype ValueIndex::find(const QList<Value>& values, const QString& name) const {
+    return find(values, name, foldedHash(name));
+}
+
+void ValueIndex::prefetch(quint32 hash) const {
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+qsizetype ValueIndex::find(const QList<Value>& values, const QString& name, quint32 hash) const {
     if (m_slots.empty())
         return -1;
-    const quint32 hash = foldedHash(name);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const quint64 slot = m_slots[i];
@@ -797,8 +822,11 @@ qsizetype ValueIndex::find(const QList<Value>& values, const QString& name) cons
 }
 
 void ValueIndex::insert(const QList<Value>& values, qsizetype at) {
+    insert(at, foldedHash(values.at(at).name));
+}
+
+void ValueIndex::insert(qsizetype at, quint32 hash) {
     reserve(m_count + 1);
-    const quint32 hash = foldedHash(values.at(at).name);
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
     while (m_slots[i] != 0)

@@ -34,6 +34,12 @@ public:
     // Adds the value at values[at], whose name is not in the index yet.
     void insert(const QList<Value>& values, qsizetype at);
     void reserve(qsizetype count);
+    // The same with the name's hash already taken, and a hint that a name of that hash is
+    // looked up soon: a key of many values is indexed without waiting on memory for each.
+    static quint32 hashOf(const QString& name);
+    qsizetype find(const QList<Value>& values, const QString& name, quint32 hash) const;
+    void insert(qsizetype at, quint32 hash);
+    void prefetch(quint32 hash) const;
     void rebuild(const QList<Value>& values);
 
 private:

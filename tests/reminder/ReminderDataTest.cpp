@@ -262,8 +262,8 @@ TEST_F(ReminderDataTest, PostponingNamesRowsByTheirNullsAndMovesAllOrNone) {
     db->Close();
 }
 
-// A row's names go into one text joined by a character that none of the listed names holds,
-// so a row whose names only join to the same text is not taken for a listed one.
+// A row is named by each of its values, so a row whose names only join to the same text is
+// not taken for a listed one.
 TEST_F(ReminderDataTest, PostponingTellsRowsApartWhateverTheirNamesHold) {
     const struct {
         const char* listed;

@@ -172,6 +172,62 @@ TEST_F(JetDatabaseTest, ExecuteCountsTheRowsAndLeavesNothingOfAFailedStatement) 
     EXPECT_EQ(count(QStringLiteral("COURSE - General")), 1);
 }
 
+// A list of keys names rows by their values as they were read: Null only as Null, texts by
+// their characters, numbers by value and never as texts, each key by its whole length.
+TEST_F(JetDatabaseTest, AKeyListFindsExactlyTheRowsOfItsKeys) {
+    exec(QStringLiteral("INSERT INTO [COURSE - General] ([Internal], [Code], [Credits]) VALUES "
+                        "(1, \"CS101\", 3), (2, \"cs101\", 3), (3, Null, 3), (4, \"\", 3), "
+                        "(5, \"CS101\", Null), (6, \"CS\x1f" "101\", 3)"));
+    db->CreateKeyList(QStringLiteral("picked"),
+                      {{QStringLiteral("CS101"), 3.0},
+                       {jet::Value(), 3},
+                       {QStringLiteral("CS101"), jet::Value()},
+                       {QStringLiteral("")},
+                       {QStringLiteral("3")}});
+    auto picked = [&](const char* arguments) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT [Internal] FROM [COURSE - General] "
+                                                   "WHERE picked(%1) ORDER BY [Internal]")
+                                        .arg(QLatin1String(arguments)),
+                                    jet::dbOpenSnapshot);
+        return rows(*rs);
+    };
+    EXPECT_EQ(picked("[Code], [Credits]"), QStringList({"1", "3", "5"}));
+    EXPECT_EQ(picked("[Code]"), QStringList({"4"}));
+    EXPECT_EQ(picked("[Credits]"), QStringList());
+    // True is the engine's -1.
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT picked(\"\") AS a, picked(\"x\") AS b"),
+                                jet::dbOpenSnapshot);
+    EXPECT_EQ(rows(*rs), QStringList({"-1|0"}));
+    rs->Close();
+
+    // Names that are not plain, or that the engine already calls, are refused; the list stays.
+    for (const char* name : {"", "1a", "a b", "a-b", "pick\xe9", "lower", "like", "Count", "select"})
+        EXPECT_EQ(errorOf([&] { db->CreateKeyList(QString::fromLatin1(name), {{1}}); }),
+                  jet::errInvalidArgument)
+            << name;
+    EXPECT_EQ(picked("[Code]"), QStringList({"4"}));
+
+    // Made anew in place of the old one (names without regard to case; none, or one key twice,
+    // as well), untouched by a rollback, gone when dropped.
+    db->CreateKeyList(QStringLiteral("PICKED"), {});
+    EXPECT_EQ(picked("[Internal]"), QStringList());
+    db->BeginTrans();
+    db->CreateKeyList(QStringLiteral("picked"), {{2}, {6}, {2.0}});
+    db->Rollback();
+    EXPECT_EQ(picked("[Internal]"), QStringList({"2", "6"}));
+    db->DropKeyList(QStringLiteral("picked"));
+    EXPECT_EQ(errorOf([&] { picked("[Internal]"); }), jet::errUndefinedFunction);
+    db->DropKeyList(QStringLiteral("picked"));
+    db->DropKeyList(QStringLiteral("never"));
+
+    // A list does not outlive its database, though the file's connection is kept for the next
+    // open.
+    db->CreateKeyList(QStringLiteral("picked"), {{1}});
+    db->Close();
+    db = jet::Database::Open(path);
+    EXPECT_EQ(errorOf([&] { picked("[Internal]"); }), jet::errUndefinedFunction);
+}
+
 TEST_F(JetDatabaseTest, TransactionsNestAndAFailedStatementUndoesOnlyItself) {
     auto insert = [&](int internal) {
         exec(QStringLiteral("INSERT INTO [COURSE - General] ([Internal]) VALUES (%1)")
