@@ -1,6 +1,7 @@
 // The start-up sequence of the setup program, run inside the backdrop's Load.
 #include "common/SharedHelpers.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/Twips.h"
 #include "platform/runtime/RuntimeError.h"
 #include "setup/CopyEngine.h"
 #include "setup/DiskSpace.h"
@@ -79,6 +80,8 @@ void showBackdrop() {
     main.setCaption(QStringLiteral("Application setup"));
     main.lblTopTitle0.setCaption(QStringLiteral("Kestrova 2.0"));
     main.lblTopTitle1.setCaption(QStringLiteral("Kestrova 2.0"));
+    // Maximised: the whole screen, which a fixed border keeps.
+    main.Move(0, 0, forms::screenWidth(), forms::screenHeight());
     main.Show();
     main.Refresh();
 }

@@ -247,7 +247,6 @@ void frmDskSpace::Form_Load() {
         b->setTop(buttonsTop);
     const int frame = 420;
     setHeight(buttonsTop + int(std::lround(2.5 * cmdExit.Height())) + frame / 2);
-    DrawEtchedLine(*this, 240, firstTop - 120, 4980);
     DrawEtchedLine(*this, 100, buttonsTop - cmdExit.Height() / 2, Width() - 200 - 120);
     CentreOnScreen(*this);
 }

@@ -68,9 +68,9 @@ class frmCopy : public SetupForm {
     Q_OBJECT
 public:
     frmCopy();
-    forms::Label lblCopy{this, 60, 60, 5595, 255};
-    forms::Label lblDestFile{this, 60, 300, 5595, 255};
-    ProgressBox picStatus{this, 60, 570, 5595, 270};
+    forms::Label lblCopy{this, 30, 60, 5595, 255};
+    forms::Label lblDestFile{this, 30, 300, 5595, 255};
+    ProgressBox picStatus{this, 30, 570, 5595, 270};
     forms::CommandButton cmdExit{this, 2167, 930, 1380, 345, QStringLiteral("&Cancel")};
     bool closingByCode = false;
 };

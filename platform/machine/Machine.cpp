@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -171,9 +172,12 @@ QString findEntry(const QString& folder, const QString& name) {
     return QString();
 }
 
-bool existsExactly(const QString& linuxPath) {
+bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
     struct stat st {};
-    return ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
+    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
+    if (found && there)
+        *found = st;
+    return there;
 }
 
 struct Resolved {
@@ -181,6 +185,8 @@ struct Resolved {
     QStringList components; // below the drive root, as found on disk where they exist
     QString onLinux;
     bool ok = false;
+    bool looked = false; // the entry was looked at as spelled and found: `found` holds it
+    struct stat found {};
 };
 
 Resolved resolve(const QString& windowsPath) {
@@ -226,7 +232,9 @@ Resolved resolve(const QString& windowsPath) {
     QString onLinux = d.linuxRoot;
     for (const QString& part : components)
         onLinux = joinLinux(onLinux, part);
-    if (components.isEmpty() || existsExactly(onLinux)) {
+    if (!components.isEmpty() && existsExactly(onLinux, &r.found))
+        r.looked = true;
+    if (components.isEmpty() || r.looked) {
         r.drive = drive;
         r.components = components;
         r.onLinux = onLinux;
@@ -348,6 +356,26 @@ PlatformKind platformKind() {
 
 QString toLinuxPath(const QString& windowsPath) {
     return resolve(windowsPath).onLinux;
+}
+
+PathFacts inspect(const QString& windowsPath) {
+    Resolved r = resolve(windowsPath);
+    PathFacts facts;
+    facts.onLinux = r.onLinux;
+    if (!r.ok)
+        return facts;
+    if (!r.looked && !existsExactly(r.onLinux, &r.found))
+        return facts;
+    const mode_t mode = r.found.st_mode;
+    facts.exists = true;
+    facts.isDir = S_ISDIR(mode);
+    facts.isFile = S_ISREG(mode);
+    facts.size = qint64(r.found.st_size);
+    const uid_t uid = ::geteuid();
+    facts.readable = uid == 0 || (r.found.st_uid == uid ? (mode & S_IRUSR)
+                                  : r.found.st_gid == ::getegid() ? (mode & S_IRGRP)
+                                                                  : (mode & S_IROTH));
+    return facts;
 }
 
 QString toWindowsPath(const QString& linuxPath) {
