@@ -98,6 +98,10 @@ void setSequenceSteps(SequenceSteps s) {
     steps() = std::move(s);
 }
 
+const SequenceSteps& CurrentSequenceSteps() {
+    return steps();
+}
+
 void InstallSetupWindows() {
     setEndSetupWindows({[](forms::Form* frm) {
                             if (frm && frm != &SetupMain())

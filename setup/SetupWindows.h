@@ -121,11 +121,12 @@ int ShowDiskSpaceWindow();
 struct SequenceSteps {
     std::function<void()> welcome;
     std::function<void()> begin;
-    std::function<void(const QString& mode)> askForPath;
+    std::function<bool(const QString& mode)> askForPath; // true: left with Next
     std::function<void()> bye;
     std::function<void()> registerInstalledFiles;
 };
 void setSequenceSteps(SequenceSteps steps);
+const SequenceSteps& CurrentSequenceSteps();
 
 // The program group's file: AppExe (else AppName) up to and with its first ".", then "GRP".
 QString ProductGroupFile(const QString& appExe, const QString& appName);

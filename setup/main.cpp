@@ -1,6 +1,6 @@
 // KVSetup: the setup program. Its sequence lives in the kv_setup library; this file starts it
 // with the command line as the bootstrap wrote it.
-#include "setup/SetupWindows.h"
+#include "setup/WizardDialogs.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
         parts << (quoted ? QLatin1Char('"') + argument + QLatin1Char('"') : argument);
     }
     kvsetup::InstallSetupWindows();
+    kvsetup::InstallWizardDialogs();
     kvsetup::RunSetupSequence(parts.join(QLatin1Char(' ')));
     return 0;
 }

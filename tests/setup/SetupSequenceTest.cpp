@@ -31,6 +31,7 @@ protected:
                           [this](const QString& mode) {
                               dialogs << q("path ") + mode;
                               DestDir = q("C:\\Chosen");
+                              return true;
                           },
                           [this] { dialogs << q("bye"); },
                           [this] { dialogs << q("register"); }});
