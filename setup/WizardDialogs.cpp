@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
+#include "setup/PathDialog.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
 
@@ -256,6 +257,7 @@ void InstallWizardDialogs() {
         frmBegin dialog;
         dialog.Show(forms::Form::vbModal);
     };
+    s.askForPath = &AskForPath;
     s.bye = [] {
         frmBye dialog;
         dialog.Show(forms::Form::vbModal);
