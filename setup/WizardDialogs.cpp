@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
+#include "setup/ComponentRegistration.h"
 #include "setup/PathDialog.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
@@ -258,6 +259,7 @@ void InstallWizardDialogs() {
         dialog.Show(forms::Form::vbModal);
     };
     s.askForPath = &AskForPath;
+    s.registerInstalledFiles = &RegisterInstalledFiles;
     s.bye = [] {
         frmBye dialog;
         dialog.Show(forms::Form::vbModal);
