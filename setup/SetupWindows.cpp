@@ -43,6 +43,21 @@ void setDialogFont(forms::Label& label, bool bold = true) {
 
 } // namespace
 
+void QuitOnCancel(forms::Form& dialog, forms::CommandButton& cancel) {
+    cancelOnEscape(dialog, cancel);
+    cancel.onClick = [&dialog] {
+        int code = ExitCancel;
+        EndSetup(&dialog, code);
+    };
+    dialog.onQueryUnload = [&dialog](int& keep, int mode) {
+        if (mode == forms::Form::vbFormCode)
+            return;
+        int code = ExitCancel;
+        EndSetup(&dialog, code);
+        keep = 1;
+    };
+}
+
 void CentreOnScreen(forms::Form& frm) {
     SetBusyPointer(11);
     const int top = int(std::lround(forms::screenHeight() * 0.85)) / 2 - frm.Height() / 2;
@@ -149,23 +164,12 @@ frmCopy::frmCopy() : SetupForm(QStringLiteral("frmCopy"), QStringLiteral("KVSetu
     picStatus.setBorderStyle(forms::PictureBox::vbFixedSingle);
     picStatus.setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     cmdExit.setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    cancelOnEscape(*this, cmdExit);
     onLoad = [this] {
         lblCopy.setCaption(LoadResText(706));
         lblDestFile.setCaption(QString());
         setCaption(SetupTitle);
     };
-    cmdExit.onClick = [this] {
-        int code = ExitCancel;
-        EndSetup(this, code);
-    };
-    onQueryUnload = [this](int& cancel, int mode) {
-        if (mode == vbFormCode)
-            return;
-        int code = ExitCancel;
-        EndSetup(this, code);
-        cancel = 1;
-    };
+    QuitOnCancel(*this, cmdExit);
 }
 
 frmDskSpace::frmDskSpace()
@@ -182,7 +186,6 @@ frmDskSpace::frmDskSpace()
         l->setAlignment(forms::Label::vbRightJustify);
     for (forms::CommandButton* b : {&cmdChgDrv, &cmdInstall, &cmdExit})
         b->setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
-    cancelOnEscape(*this, cmdExit);
     onLoad = [this] { Form_Load(); };
     cmdInstall.onClick = [this] {
         Result = 1;
@@ -192,17 +195,7 @@ frmDskSpace::frmDskSpace()
         Result = 2;
         Unload();
     };
-    cmdExit.onClick = [this] {
-        int code = ExitCancel;
-        EndSetup(this, code);
-    };
-    onQueryUnload = [this](int& cancel, int mode) {
-        if (mode == vbFormCode)
-            return;
-        int code = ExitCancel;
-        EndSetup(this, code);
-        cancel = 1;
-    };
+    QuitOnCancel(*this, cmdExit);
 }
 
 void frmDskSpace::Form_Load() {

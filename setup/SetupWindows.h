@@ -17,6 +17,9 @@ namespace kvsetup {
 
 // Centres the window in the upper 85% of the screen.
 void CentreOnScreen(forms::Form& frm);
+// The dialog's Cancel button (and Esc) and every close not made by the program ask whether
+// to quit (code 3); a declined quit leaves the dialog as it was.
+void QuitOnCancel(forms::Form& dialog, forms::CommandButton& cancel);
 // An etched line from (x, y), width long, in twips of the window.
 void DrawEtchedLine(forms::Form& frm, int x, int y, int width);
 

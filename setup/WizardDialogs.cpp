@@ -23,22 +23,6 @@ QPixmap productIcon() {
     return QApplication::style()->standardPixmap(QStyle::SP_ComputerIcon);
 }
 
-// Cancel and every close not made by the program ask whether to quit; a declined quit
-// leaves the dialog as it was.
-void cancelQuits(forms::Form& dialog, forms::CommandButton& cancel) {
-    cancel.onClick = [&dialog] {
-        int code = ExitCancel;
-        EndSetup(&dialog, code);
-    };
-    dialog.onQueryUnload = [&dialog](int& keep, int mode) {
-        if (mode == forms::Form::vbFormCode)
-            return;
-        int code = ExitCancel;
-        EndSetup(&dialog, code);
-        keep = 1;
-    };
-}
-
 void fixedDialog(forms::Form& dialog) {
     dialog.setBorderStyle(forms::Form::vbFixedDouble);
     dialog.setMinButton(false);
@@ -90,7 +74,7 @@ frmWelcome::frmWelcome() : SetupForm(QStringLiteral("frmWelcome"), QStringLitera
     lblInstallationSuccess.setBackStyle(forms::Label::vbTransparent);
     Label1.setBackStyle(forms::Label::vbTransparent);
     cmdOK.onClick = [this] { Unload(); };
-    cancelQuits(*this, cmdExit);
+    QuitOnCancel(*this, cmdExit);
     onLoad = [this] {
         setCaption(QStringLiteral("Kestrova 2.0"));
         const int wanted =
@@ -216,7 +200,7 @@ frmBegin::frmBegin() : SetupForm(QStringLiteral("frmBegin"), QStringLiteral("KVS
             cmdChDir.SetFocus();
         }
     };
-    cancelQuits(*this, cmdExit);
+    QuitOnCancel(*this, cmdExit);
     onLoad = [this] {
         setCaption(QStringLiteral("Kestrova 2.0") + QStringLiteral(" setup"));
         lblDestDir.setCaption(DestDir);
