@@ -193,7 +193,7 @@ void FinishSetup(forms::Form* frm, int& code) {
     }
     if (windows().unloadBackdrop)
         guarded(windows().unloadBackdrop);
-    vb::End();
+    vb::End(code);
 }
 
 } // namespace kvsetup

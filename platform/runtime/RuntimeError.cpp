@@ -53,12 +53,12 @@ std::function<QDateTime()>& clock() {
 }
 } // namespace
 
-void End() {
+void End(int exitStatus) {
     if (endHook()) {
         endHook()();
         return;
     }
-    std::exit(0);
+    std::exit(exitStatus);
 }
 
 void setEndHook(EndHook hook) { endHook() = std::move(hook); }

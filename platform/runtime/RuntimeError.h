@@ -53,7 +53,8 @@ void clearPendingError();
 
 // "End the program at once": no further handlers run. Production exits the process;
 // tests install a hook that records the end, and every caller returns right after End().
-void End();
+// The exit status is the program's word to whoever started it (the setup's exit codes).
+void End(int exitStatus = 0);
 using EndHook = std::function<void()>;
 void setEndHook(EndHook hook); // empty hook restores the default (exit the process)
 
