@@ -201,6 +201,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
     const bool existed = FileIsPresent(target);
     Outcome outcome = Outcome::Open;
     unsigned long code = 0;
+    bool firstAttempt = true;
     while (outcome == Outcome::Open) {
         // Windows gives a new target its short name through an empty file made first; this
         // machine keeps no short names, so a target not yet there is named as it is and no
@@ -214,7 +215,8 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
                 sourceDir = ShortPathOf(sourceDirIn);
                 source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
                 destFolder = ShortPathOf(destDir);
-                dest = FileIsPresent(target) ? FileNamePart(ShortPathOf(target)) : destName;
+                const bool there = firstAttempt ? existed : FileIsPresent(target);
+                dest = there ? FileNamePart(ShortPathOf(target)) : destName;
             } catch (const vb::RuntimeError& e) {
                 ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(507),
                                  vb::vbExclamation | vb::vbOKOnly, SetupTitle);
@@ -224,6 +226,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
                 break;
             }
         }
+        firstAttempt = false;
         QString pending;
         code = win::VerInstallFileA(flags, source, dest, sourceDir, destFolder, QString(), &pending,
                                     255);
@@ -292,6 +295,9 @@ void CopySectionFiles(const QString& section) {
                 destDir = record.TargetDir;
                 destName = record.DestName;
                 bool actionOpen = false;
+                // One look at the target serves the overwrite warning and the version rules:
+                // a file that is not there is neither overwritten nor has a version.
+                bool targetThere = false;
                 if (!EnsureDirPath(destDir))
                     result = 5;
                 if (result != 5) {
@@ -304,7 +310,8 @@ void CopySectionFiles(const QString& section) {
                                                               : QStringLiteral("PrivateFile");
                     LogNewAction(key, ActionData(destDir + destName));
                     actionOpen = true;
-                    if (!record.IsShared && !record.IsSystemFile)
+                    targetThere = win::machine::inspect(destDir + destName).exists;
+                    if (!record.IsShared && !record.IsSystemFile && targetThere)
                         ConfirmOverwrite(destDir + destName);
                 }
                 if (same(destName, AppExe))
@@ -326,12 +333,12 @@ void CopySectionFiles(const QString& section) {
                 if (result != 5) {
                     win::VS_FIXEDFILEINFO destVersion;
                     const QString target = destDir + destName;
-                    if (GetVersionRecord(target, destVersion,
-                                         same(reg, QStringLiteral("$(REMOTE)")))) {
+                    if (targetThere && GetVersionRecord(target, destVersion,
+                                                        same(reg, QStringLiteral("$(REMOTE)")))) {
                         upToDate = known && !IsNewerVersion(sourceVersion, destVersion);
                     } else if (!known) {
-                        upToDate =
-                            record.FileDate.isValid() && fileDateNotLater(record.FileDate, target);
+                        upToDate = targetThere && record.FileDate.isValid() &&
+                                   fileDateNotLater(record.FileDate, target);
                     }
                     if (upToDate) {
                         result = 5;

@@ -135,8 +135,7 @@ void MeasureSection(const QString& section) {
                 rounded = RoundToCluster(record.FileSize, letter);
                 SectionBytes += rounded;
                 const QString target = record.TargetDir + record.DestName;
-                ExistingFileSize =
-                    FileIsPresent(target) ? std::max<std::int64_t>(FileLength(target), 0) : 0;
+                ExistingFileSize = PresentFileLength(target);
             }
             if (!record.Split && drive >= 0) {
                 if (LastLineSplit && JoinFileSpace < rounded)

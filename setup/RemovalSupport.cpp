@@ -3,6 +3,7 @@
 #include "common/SharedHelpers.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
 #include "setup/InstallLog.h"
 #include "setup/ProgramGroup.h"
@@ -16,6 +17,25 @@ namespace kvsetup {
 namespace {
 QString uninstallKeyPath() {
     return WinCurrentVersionPath() + QStringLiteral("\\Uninstall");
+}
+
+// The log copy this run made beside the application (empty when none): the only copy that
+// may be deleted, never an earlier installation's log.
+QString copyThisRun;
+// Set when the Program Manager path already ended the setup with its own message.
+bool entryEnded = false;
+
+// Before a failure ends the setup: logging goes back to the log the removal will read, and
+// the copy goes.
+void backToOriginalLog() {
+    if (copyThisRun.isEmpty())
+        return;
+    LogEnable(RemovalLog);
+    try {
+        vb::Kill(copyThisRun);
+    } catch (const vb::RuntimeError&) {
+    }
+    copyThisRun.clear();
 }
 
 void endWithFailure() {
@@ -40,8 +60,12 @@ QString UninstallCommand() {
 }
 
 void InstallRemovalSupport() {
+    copyThisRun.clear();
     const QString name = FinalLogName();
     bool copied = !name.isEmpty();
+    // A name that was free before is this run's copy, also when the copy failed half-way.
+    if (copied && !win::machine::inspect(name).exists)
+        copyThisRun = name;
     if (copied) {
         try {
             vb::FileCopy(RemovalLog, name);
@@ -50,24 +74,25 @@ void InstallRemovalSupport() {
         }
     }
     if (!copied) {
-        if (!name.isEmpty()) {
-            try {
-                vb::Kill(name);
-            } catch (const vb::RuntimeError&) {
-            }
-        }
-        ShowSetupMessage(LoadResText(467, {QStringLiteral("|1"), RemovalLog}),
+        const QString log = RemovalLog;
+        backToOriginalLog();
+        ShowSetupMessage(LoadResText(467, {QStringLiteral("|1"), log}),
                          vb::vbExclamation | vb::vbOKOnly, SetupTitle);
         endWithFailure();
         return;
     }
     LogEnable(name);
+    entryEnded = false;
     if (!WriteUninstallEntry(RemovalProgram, name)) {
+        backToOriginalLog();
+        if (entryEnded)
+            return;
         ShowSetupMessage(LoadResText(UsesNewShell() ? 455 : 456), vb::vbExclamation | vb::vbOKOnly,
                          SetupTitle);
         endWithFailure();
         return;
     }
+    copyThisRun.clear();
     try {
         vb::Kill(RemovalLog);
     } catch (const vb::RuntimeError&) {
@@ -83,8 +108,10 @@ bool WriteUninstallEntry(const QString& removalProgram, const QString& /*logFile
             AddProgmanItem(nullptr, command, LoadResText(454, {QStringLiteral("|1"), AppName}));
             return true;
         }
+        backToOriginalLog();
         ShowSetupMessage(LoadResText(508, {QStringLiteral("|1"), removalProgram}),
                          vb::vbExclamation | vb::vbOKOnly, SetupTitle);
+        entryEnded = true;
         endWithFailure();
         return false;
     }
@@ -92,9 +119,11 @@ bool WriteUninstallEntry(const QString& removalProgram, const QString& /*logFile
     win::HKEY entry = 0;
     if (!CreateKey(win::HKEY_LOCAL_MACHINE, uninstallKeyPath(), QString(), uninstall))
         return false;
-    bool ok = OpenKey(win::HKEY_LOCAL_MACHINE,
-                      uninstallKeyPath() + QLatin1Char('\\') + ProductKeyName, entry) ||
-              CreateKey(win::HKEY_LOCAL_MACHINE, uninstallKeyPath(), ProductKeyName, entry);
+    // An entry an earlier installation left is rewritten, and kept if that fails.
+    const bool existed = OpenKey(win::HKEY_LOCAL_MACHINE,
+                                 uninstallKeyPath() + QLatin1Char('\\') + ProductKeyName, entry);
+    bool ok =
+        existed || CreateKey(win::HKEY_LOCAL_MACHINE, uninstallKeyPath(), ProductKeyName, entry);
     const bool entryOpen = ok;
     ok = ok && SetTextValue(entry, QStringLiteral("DisplayName"), ProductDisplayName) &&
          SetTextValue(entry, QStringLiteral("UninstallString"), command) &&
@@ -102,7 +131,7 @@ bool WriteUninstallEntry(const QString& removalProgram, const QString& /*logFile
           SetTextValue(entry, QStringLiteral("ShellGroup"), CurrentGroupName));
     if (entryOpen)
         CloseKey(entry);
-    if (!ok)
+    if (!ok && !existed)
         common::DeleteKey(uninstall, ProductKeyName);
     CloseKey(uninstall);
     return ok;

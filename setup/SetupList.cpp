@@ -68,10 +68,19 @@ using IniSections = QHash<QString, QHash<QString, QString>>;
 
 // Set when a reading pass begins: the pass reads the file as it is then.
 bool forgetList = false;
+// While a pass over a section runs, the list it reads and the folders its lines name are
+// taken as they were at its first line: a long list is not looked up again for every line.
+struct Pass {
+    bool running = false;
+    QString windowsPath;
+    QString native;
+    QHash<QString, QString> folders; // a line's folder as written -> as normalised
+};
+Pass pass;
 
 // The list is read once and kept while the file stays as it is: every key of a long list
 // would otherwise read the whole file again.
-const IniSections& readList(const QString& native) {
+const IniSections& readList(const QString& native, bool check) {
     struct Cached {
         QString path;
         QDateTime modified;
@@ -83,6 +92,8 @@ const IniSections& readList(const QString& native) {
         cache = Cached();
         forgetList = false;
     }
+    if (!check && cache.path == native)
+        return cache.sections;
     const QFileInfo info(native);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const qint64 size = info.exists() ? info.size() : -1;
@@ -98,10 +109,15 @@ const IniSections& readList(const QString& native) {
 } // namespace
 
 QString ReadListKey(const QString& file, const QString& section, const QString& key) {
-    const QString native = win::machine::toLinuxPath(file);
+    const bool sameList = pass.running && !forgetList && file == pass.windowsPath;
+    const QString native = sameList ? pass.native : win::machine::toLinuxPath(file);
     if (native.isEmpty())
         return QString();
-    const IniSections& ini = readList(native);
+    const IniSections& ini = readList(native, !sameList);
+    if (pass.running && !sameList && file == SetupListPath) {
+        pass.windowsPath = file;
+        pass.native = native;
+    }
     const auto s = ini.find(section.toLower());
     if (s == ini.end())
         return QString();
@@ -127,19 +143,31 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
     if (n == 1) {
         SplitChain.clear();
         forgetList = true;
+        pass = Pass();
+        pass.running = true;
     }
     const QString line = ReadListKey(SetupListPath, section, QStringLiteral("File%1").arg(n));
     if (line.isEmpty()) {
+        pass = Pass();
         if (!SplitChain.isEmpty()) {
             SplitChain.clear();
             ReportInvalidListLine(section, line);
         }
         return false;
     }
-    const ListLineRules rules{
-        ExpandDirMacros, [](const QString& dir) { return NormalizeDirPath(dir, false, false); }};
+    const ListLineRules rules{ExpandDirMacros, [](const QString& dir) {
+                                  const auto known = pass.folders.constFind(dir);
+                                  if (known != pass.folders.constEnd())
+                                      return *known;
+                                  const QString normal = NormalizeDirPath(dir, false, false);
+                                  // Only a folder that was accepted: a refusal is asked again.
+                                  if (!normal.isEmpty())
+                                      pass.folders.insert(dir, normal);
+                                  return normal;
+                              }};
     if (ParseFileLineText(line, record, SplitChain, rules))
         return true;
+    pass = Pass();
     SplitChain.clear();
     ReportInvalidListLine(section, line);
     return false;

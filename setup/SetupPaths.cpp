@@ -174,11 +174,14 @@ bool FileIsPresent(const QString& path) {
     QString p = path;
     if (p.endsWith(QLatin1Char('\\')))
         p.chop(1);
-    const QString native = win::machine::toLinuxPath(p);
-    if (native.isEmpty() || QFileInfo(native).isDir())
-        return false;
-    QFile file(native);
-    return file.open(QIODevice::ReadOnly);
+    // One look: a file that is there and may be read opens.
+    const win::machine::PathFacts facts = win::machine::inspect(p);
+    return facts.exists && !facts.isDir && facts.readable;
+}
+
+std::int64_t PresentFileLength(const QString& path) {
+    const win::machine::PathFacts facts = win::machine::inspect(path);
+    return facts.exists && !facts.isDir && facts.readable ? facts.size : 0;
 }
 
 bool DirectoryExists(const QString& path) {

@@ -28,6 +28,8 @@ QString ShortPathOf(const QString& path);
 QString LongPathOf(const QString& path);
 
 bool FileIsPresent(const QString& path); // an ordinary file that can be opened for reading
+// The length of such a file; 0 when there is none.
+std::int64_t PresentFileLength(const QString& path);
 bool DirectoryExists(const QString& path);
 bool CanWriteTo(const QString& directory);
 std::int64_t FileLength(const QString& path); // -1 when there is no such file

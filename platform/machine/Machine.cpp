@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <dirent.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -129,28 +131,53 @@ QStringList entryNames(const QString& folder) {
     return names;
 }
 
-// The entry of a folder that a Windows name denotes: the exact name, else the one entry
-// that matches without regard to case, else (for "X.exe") the executable "X".
+// The entry of a folder that a Windows name denotes when the exact name is not there: the
+// one entry that matches without regard to case, else (for "X.exe") the executable "X"
+// (exactly, else the one entry matching it without regard to case). The folder is read once.
 QString findEntry(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(joinLinux(folder, name)))
-        return name;
-    const QStringList all = entryNames(folder);
-    QString found;
-    int matches = 0;
-    for (const QString& entry : all) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            found = entry;
+    const bool exe = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+    const QString stem = exe ? name.left(name.size() - 4) : QString();
+    QString found, program;
+    int matches = 0, programMatches = 0;
+    bool exactName = false, exactStem = false;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return QString();
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        const QString e = QFile::decodeName(n);
+        if (e.size() == name.size() && e.compare(name, Qt::CaseInsensitive) == 0) {
+            // An entry the exact look missed (a dangling link) still matches exactly.
+            if (e == name)
+                exactName = true;
+            found = e;
             ++matches;
+        } else if (exe && !exactStem && e.size() == stem.size() &&
+                   e.compare(stem, Qt::CaseInsensitive) == 0) {
+            exactStem = e == stem;
+            program = e;
+            ++programMatches;
         }
     }
+    ::closedir(dir);
+    if (exactName)
+        return name;
     if (matches == 1)
         return found;
-    if (matches == 0 && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
-        const QString program = findEntry(folder, name.left(name.size() - 4));
-        if (!program.isEmpty() && isLinuxProgram(QFileInfo(joinLinux(folder, program))))
-            return program;
-    }
+    if (matches == 0 && (exactStem || programMatches == 1) &&
+        isLinuxProgram(QFileInfo(joinLinux(folder, program))))
+        return program;
     return QString();
+}
+
+bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
+    struct stat st {};
+    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
+    if (found && there)
+        *found = st;
+    return there;
 }
 
 struct Resolved {
@@ -158,6 +185,8 @@ struct Resolved {
     QStringList components; // below the drive root, as found on disk where they exist
     QString onLinux;
     bool ok = false;
+    bool looked = false; // the entry was looked at as spelled and found: `found` holds it
+    struct stat found {};
 };
 
 Resolved resolve(const QString& windowsPath) {
@@ -198,10 +227,39 @@ Resolved resolve(const QString& windowsPath) {
         components.append(part);
     }
 
+    // The whole path as spelled is the common case: one look. Else the deepest folder that
+    // exists as spelled, and below it one reading of each folder a name must be found in.
     QString onLinux = d.linuxRoot;
+    for (const QString& part : components)
+        onLinux = joinLinux(onLinux, part);
+    if (!components.isEmpty() && existsExactly(onLinux, &r.found))
+        r.looked = true;
+    if (components.isEmpty() || r.looked) {
+        r.drive = drive;
+        r.components = components;
+        r.onLinux = onLinux;
+        r.ok = true;
+        return r;
+    }
+    qsizetype exact = components.size() - 1; // components [0, exact) exist as spelled
+    QString folder;
+    for (;; --exact) {
+        folder = d.linuxRoot;
+        for (qsizetype i = 0; i < exact; ++i)
+            folder = joinLinux(folder, components.at(i));
+        if (exact == 0 || existsExactly(folder))
+            break;
+    }
+    onLinux = folder;
     bool existing = true;
-    for (QString& part : components) {
+    for (qsizetype i = exact; i < components.size(); ++i) {
+        QString& part = components[i];
         if (existing) {
+            const QString candidate = joinLinux(onLinux, part);
+            if (i > exact && existsExactly(candidate)) {
+                onLinux = candidate;
+                continue;
+            }
             const QString found = findEntry(onLinux, part);
             if (found.isEmpty())
                 existing = false;
@@ -298,6 +356,26 @@ PlatformKind platformKind() {
 
 QString toLinuxPath(const QString& windowsPath) {
     return resolve(windowsPath).onLinux;
+}
+
+PathFacts inspect(const QString& windowsPath) {
+    Resolved r = resolve(windowsPath);
+    PathFacts facts;
+    facts.onLinux = r.onLinux;
+    if (!r.ok)
+        return facts;
+    if (!r.looked && !existsExactly(r.onLinux, &r.found))
+        return facts;
+    const mode_t mode = r.found.st_mode;
+    facts.exists = true;
+    facts.isDir = S_ISDIR(mode);
+    facts.isFile = S_ISREG(mode);
+    facts.size = qint64(r.found.st_size);
+    const uid_t uid = ::geteuid();
+    facts.readable = uid == 0 || (r.found.st_uid == uid ? (mode & S_IRUSR)
+                                  : r.found.st_gid == ::getegid() ? (mode & S_IRGRP)
+                                                                  : (mode & S_IROTH));
+    return facts;
 }
 
 QString toWindowsPath(const QString& linuxPath) {

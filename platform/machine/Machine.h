@@ -45,6 +45,17 @@ PlatformKind platformKind();
 // A name "X.exe" that does not exist resolves to an executable "X" beside it.
 // Returns an empty text for a path on a drive that does not exist.
 QString toLinuxPath(const QString& windowsPath);
+// What one look at a Windows path finds: its Linux path (empty on a drive that does not
+// exist) and, when the entry is there, its kind, size and whether it can be read.
+struct PathFacts {
+    QString onLinux;
+    bool exists = false;
+    bool isDir = false;
+    bool isFile = false;
+    bool readable = false;
+    qint64 size = 0;
+};
+PathFacts inspect(const QString& windowsPath);
 // Linux path to its Windows name: under <root>/drive_c it is C:\..., else Z:\...
 // A folder keeps no trailing separator except a drive root ("C:\"); a Linux program
 // "X" is "X.exe" (see windowsEntryName). An empty path has no Windows name.

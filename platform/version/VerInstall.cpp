@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <unistd.h>
 
 namespace win {
 
@@ -77,10 +78,35 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
         return VIF_CANNOTREADSRC;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return VIF_CANNOTCREATE;
-    // One buffer for the run: a fresh megabyte for every small file costs more than its copy.
+    // The kernel copies between the two files itself; a file system that cannot falls back
+    // to one buffer for the run (a fresh megabyte for every small file costs more than its
+    // copy).
+    bool copied = false;
+    {
+        const int from = in.handle();
+        const int to = out.handle();
+        qint64 left = sourceInfo.size();
+        while (left > 0) {
+            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t(left), 0);
+            if (n <= 0)
+                break;
+            left -= n;
+        }
+        copied = left == 0;
+        if (!copied) {
+            // Start over with plain reads and writes.
+            ::lseek(from, 0, SEEK_SET);
+            ::lseek(to, 0, SEEK_SET);
+            if (::ftruncate(to, 0) != 0) {
+                out.close();
+                QFile::remove(tempOnLinux);
+                return VIF_OUTOFSPACE;
+            }
+        }
+    }
     static QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
+    while (!copied) {
+        const qint64 n = ::read(in.handle(), buffer.data(), std::size_t(buffer.size()));
         if (n < 0) {
             out.close();
             QFile::remove(tempOnLinux);
@@ -88,7 +114,7 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
         }
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
+        if (::write(out.handle(), buffer.constData(), std::size_t(n)) != n) {
             out.close();
             QFile::remove(tempOnLinux);
             return VIF_OUTOFSPACE;

@@ -96,3 +96,34 @@ TEST_F(RemovalSupport, WithoutTheNewShellTheRemoveItemGoesIntoTheGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RemovalSupport, AFailedEntryGoesBackToTheOriginalLogAndDeletesOnlyItsCopy) {
+    writeFile(machine.root() + q("/machine.ini"), "[Platform]\nFamily=NT\nNewShell=0\n");
+    ProgramGroupMade = false;
+    writeFile(c + q("/KV/Kestrova.LOG"), "earlier installation");
+    startLog();
+    RemovalLog = q("C:\\WINDOWS\\ST.LOG");
+    InstallRemovalSupport();
+    EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
+    ASSERT_EQ(machine.boxes.size(), 1u);
+    EXPECT_EQ(machine.boxes[0].prompt, LoadResText(508, {q("|1"), q("C:\\SETUP\\REMOVE.EXE")}));
+    // The copy this run made is gone, the earlier installation's log stays, and the message
+    // went into the log the removal program reads.
+    EXPECT_FALSE(QFileInfo::exists(c + q("/KV/Kestrova.000")));
+    EXPECT_EQ(kvtest::readAll(c + q("/KV/Kestrova.LOG")), QByteArray("earlier installation"));
+    EXPECT_EQ(RemovalLog, q("C:\\WINDOWS\\ST.LOG"));
+    EXPECT_TRUE(logText().contains(q("Setup customization error")));
+}
+
+TEST_F(RemovalSupport, NoFreeLogNameLeavesEveryEarlierLog) {
+    writeFile(c + q("/KV/Kestrova.LOG"), "");
+    for (int n = 0; n <= 999; ++n)
+        writeFile(c + q("/KV/Kestrova.%1").arg(n, 3, 10, QLatin1Char('0')), "old");
+    InstallRemovalSupport();
+    EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
+    EXPECT_EQ(kvtest::readAll(c + q("/KV/Kestrova.999")), QByteArray("old"));
+}
+
+} // namespace

@@ -61,6 +61,11 @@ TEST_F(MachinePaths, WindowsNamesReachLinuxEntries) {
         {"C:\\Both\\data", "/Both/data"},
         {"C:\\Both\\DATA", "/Both/DATA"},
         {"\\Program Files", "/Program Files"},
+        // Below a folder found without regard to case the names are looked for again.
+        {"C:\\PROGRAM FILES\\Kestrova\\notes", "/Program Files/Kestrova/notes"},
+        {"C:\\Program Files\\KESTROVA\\KVREMIND.exe", "/Program Files/Kestrova/KVRemind"},
+        {"C:\\Program Files\\Kestrova\\notes\\below.txt",
+         "/Program Files/Kestrova/notes/below.txt"},
     };
     for (const Case& k : cases) {
         const QString expected = c + q(k.onLinux);
@@ -71,6 +76,18 @@ TEST_F(MachinePaths, WindowsNamesReachLinuxEntries) {
               QFileInfo::exists(q("/usr/bin")) ? q("/usr/bin") : q("/usr/BIN"));
     EXPECT_EQ(m::toLinuxPath(q("Q:\\x.txt")), QString());
     EXPECT_EQ(m::toLinuxPath(q("\\\\server\\share\\x")), QString());
+}
+
+TEST_F(MachinePaths, AnswersFollowTheFolderAsItIsNow) {
+    const QString windows = q("C:\\Program Files\\Kestrova\\README.TXT");
+    EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/README.TXT"));
+    writeFile(c + q("/Program Files/Kestrova/readme.txt"));
+    EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/readme.txt"));
+    writeFile(c + q("/Program Files/Kestrova/README.TXT"));
+    EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/README.TXT"));
+    QFile::remove(c + q("/Program Files/Kestrova/README.TXT"));
+    QFile::remove(c + q("/Program Files/Kestrova/readme.txt"));
+    EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/README.TXT"));
 }
 
 TEST_F(MachinePaths, LinuxPathsHaveWindowsNames) {
