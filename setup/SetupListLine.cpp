@@ -124,7 +124,15 @@ QDateTime ParseListDate(const QString& text) {
     const QDate date = QDate(y, 1, 1).addMonths(*month - 1).addDays(*day - 1);
     if (!date.isValid() || date.year() < 100 || date.year() > 9999)
         vb::raise(vb::errInvalidProcedureCall);
-    return QDateTime(date, QTime(0, 0));
+    // The lines of a list mostly share their date, and a local midnight costs a time-zone
+    // lookup: the last one is kept.
+    static QDate lastDate;
+    static QDateTime lastMidnight;
+    if (date != lastDate) {
+        lastMidnight = QDateTime(date, QTime(0, 0));
+        lastDate = date;
+    }
+    return lastMidnight;
 }
 
 void ParseVersionText(const QString& text, win::VS_FIXEDFILEINFO& version) {

@@ -87,9 +87,41 @@ TEST_F(ComponentRegistration, ARemoteServerNeedsItsOutsideToolWhichIsNotHere) {
     add(q("C:\\KV\\X.VBR"), q("$(REMOTE)"));
     startLog();
     RegisterInstalledFiles();
-    ASSERT_EQ(machine.boxes.size(), 1u);
-    EXPECT_TRUE(machine.boxes[0].prompt.startsWith(q("Windows was unable to run the program "
+    // No RPC run time here: the protocol is reported missing, the user goes on, and the tool
+    // cannot be run.
+    ASSERT_EQ(machine.boxes.size(), 3u);
+    EXPECT_EQ(machine.boxes[0].prompt, LoadResText(908));
+    EXPECT_EQ(machine.boxes[1].prompt,
+              q("This application will not be able to access the remote component 'X.VBR' "
+                "until the protocol 'ncacn_ip_tcp' is installed."));
+    EXPECT_TRUE(machine.boxes[2].prompt.startsWith(q("Windows was unable to run the program "
                                                       "'CLIREG32.EXE'.")));
+    EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
+    EXPECT_TRUE(logText().contains(q("RemoteRegister\t\"C:\\KV\\X.VBR\"")));
+}
+
+TEST_F(ComponentRegistration, AMissingProtocolCannotBeChosenWithoutOneAvailable) {
+    writeFile(c + q("/WINDOWS/SETUP.LST"), "[Setup]\nTitle=Kestrova\n");
+    add(q("C:\\KV\\X.VBR"), q("$(REMOTE)"));
+    RegistrationList.back().NetworkProtocol.clear();
+    RegisterInstalledFiles();
+    ASSERT_EQ(machine.boxes.size(), 1u);
+    EXPECT_EQ(machine.boxes[0].prompt, LoadResText(909));
+    EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
+
+    machine.boxes.clear();
+    exits.clear();
+    writeFile(c + q("/WINDOWS/SETUP.LST"),
+              "[Setup]\nTitle=Kestrova\nProtocol1=ncacn_ip_tcp,TCP/IP\n"
+              "Protocol2=ncacn_spx,SPX\n");
+    add(q("C:\\KV\\X.VBR"), q("$(REMOTE)"));
+    RegistrationList.back().NetworkAddress.clear();
+    RegisterInstalledFiles();
+    // The warning that no protocol could be checked comes once, then the two messages.
+    ASSERT_EQ(machine.boxes.size(), 3u);
+    EXPECT_EQ(machine.boxes[0].prompt, LoadResText(908));
+    EXPECT_EQ(machine.boxes[1].prompt, LoadResText(910));
+    EXPECT_EQ(machine.boxes[2].prompt, LoadResText(911) + q("\n\n\tTCP/IP\n\tSPX"));
     EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
 }
 
