@@ -19,11 +19,11 @@ public:
     forms::Label Label1_0{this, 180, 180, 3000, 540, QStringLiteral("Kestrova")};
     forms::Label Label1_1{this, 150, 150, 3000, 540, QStringLiteral("Kestrova")};
     forms::Label Label2{this, 3300, 360, 2400, 255, QStringLiteral("REMOVAL UTILITY")};
-    forms::Frame fraComplete{this, 150, 900, 6225, 1860};
+    forms::Frame fraComplete{this, 150, 840, 6225, 1740};
     forms::Label lblRemoveCompleteTop{&fraComplete, 120, 240, 5985, 480};
     forms::Label lblRemoveCompleteDir{&fraComplete, 120, 780, 5985, 255};
-    forms::Label lblRemoveCompleteBot{&fraComplete, 120, 1140, 5985, 600};
-    forms::CommandButton cmdExit{this, 5175, 2880, 1200, 375, QStringLiteral("&Exit")};
+    forms::Label lblRemoveCompleteBot{&fraComplete, 120, 1140, 5985, 480};
+    forms::CommandButton cmdExit{this, 5175, 2700, 1200, 375, QStringLiteral("&Exit")};
 };
 
 // The start-up: shows the window, checks the argument, asks and removes. The window is
