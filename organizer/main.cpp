@@ -1,6 +1,7 @@
 // The organizer: start-up, then the window events until the main window closes.
 #include "organizer/app/Startup.h"
 #include "organizer/education/frmSetup.h"
+#include "organizer/education/frmSummary.h"
 #include "organizer/session/frmCurrent.h"
 #include "organizer/session/frmNewSession.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     kv::ProvideCurrentSessionWindow();
     kv::ProvideNewSessionWindow();
     kv::ProvideSetupWindow();
+    kv::ProvideSummaryWindow();
     kv::Main(commandLine);
     return QApplication::exec();
 }

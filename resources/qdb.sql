@@ -225,4 +225,4 @@ INSERT INTO MSysKVQueries VALUES ('SUM ED - GPA',
 'SELECT Sum([Grade] * [Credits]) / Sum([Credits]) / 10 AS GPA FROM [COURSE - Finished] WHERE [Grade] > 0;');
 
 INSERT INTO MSysKVQueries VALUES ('SUM ED - Select All Taken',
-'SELECT DISTINCTROW [Code], [Description] FROM [COURSE - Finished] ORDER BY [Code], [Description];');
+'SELECT DISTINCTROW [Code], [Description], [ID] FROM [COURSE - Finished] ORDER BY [Code], [Description], [ID];');

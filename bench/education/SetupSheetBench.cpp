@@ -14,6 +14,7 @@
 #include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
+#include "bench/education/WindowCopy.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -48,76 +49,13 @@ void BM_SetupSheet(benchmark::State& state, int tab) {
         openSheet(tab);
 }
 
-// One widget of the sheet as the bare Qt widget it is drawn with.
-struct Copy {
-    enum Kind { Line, Label, Combo, Editable, Button, Check, Frame, Tabs } kind;
-    int parent = -1; // index of the copy holding it; -1 the window
-    int page = -1;   // its tab, when its holder is the tab control
-    QRect geometry;
-    QString text;
-    QStringList items;
-};
+using kvbench::Copy;
 
-std::vector<Copy> copyOfTheSheet(QSize& size) {
-    kv::StartPage = 0;
-    kv::frmSetup sheet;
+std::vector<Copy> copyOfTheSheet(QSize& size, const kv::frmSetup& sheet) {
     size = sheet.size();
-    std::vector<Copy> copies;
-    std::map<const QWidget*, int> index;
-    // The copy holding a widget: the nearest copied container above it, or a tab's page.
-    const auto holderOf = [&](const QWidget* w, Copy& c) -> const QWidget* {
-        for (const QWidget* holder = w->parentWidget(); holder != &sheet;
-             holder = holder->parentWidget()) {
-            if (const auto it = index.find(holder); it != index.end()) {
-                c.parent = it->second;
-                return holder;
-            }
-            for (int t = 0; t < sheet.SSTab1.Tabs(); ++t)
-                if (sheet.SSTab1.page(t) == holder) {
-                    c.parent = index.at(&sheet.SSTab1);
-                    c.page = t;
-                    return holder;
-                }
-        }
-        return &sheet;
-    };
-    for (QWidget* w : sheet.findChildren<QWidget*>()) {
-        Copy c{};
-        if (w == &sheet.SSTab1) {
-            c.kind = Copy::Tabs;
-            for (int t = 0; t < sheet.SSTab1.Tabs(); ++t)
-                c.items << sheet.SSTab1.TabCaption(t);
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            c.kind = combo->isEditable() ? Copy::Editable : Copy::Combo;
-            if (combo != &sheet.cbxPastSession && combo != &sheet.cbxPastFrom)
-                for (int i = 0; i < combo->count(); ++i)
-                    c.items << combo->itemText(i);
-        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            if (qobject_cast<QComboBox*>(w->parentWidget()))
-                continue;
-            c.kind = Copy::Line;
-            c.text = line->text();
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            c.kind = Copy::Label;
-            c.text = label->text();
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            c.kind = Copy::Button;
-            c.text = button->text();
-        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            c.kind = Copy::Check;
-            c.text = check->text();
-        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
-            c.kind = Copy::Frame;
-            c.text = frame->title();
-        } else {
-            continue;
-        }
-        const QWidget* holder = holderOf(w, c);
-        c.geometry = QRect(w->mapTo(holder, QPoint(0, 0)), w->size());
-        index[w] = int(copies.size());
-        copies.push_back(std::move(c));
-    }
-    return copies;
+    return kvbench::copyOfWindow(sheet, sheet.SSTab1, [&sheet](const QComboBox* combo) {
+        return combo != &sheet.cbxPastSession && combo != &sheet.cbxPastFrom;
+    });
 }
 
 QString firstText(sqlite3* db, const char* sql) {
@@ -136,66 +74,34 @@ QByteArray storedQuery(const char* name) {
 
 void BM_BareSheetFromSqlite(benchmark::State& state, int tab) {
     QSize size;
-    const std::vector<Copy> copies = copyOfTheSheet(size);
+    kv::StartPage = 0;
+    std::vector<Copy> copies;
+    std::size_t firstYearAt = 0;
+    std::size_t sessionsAt = 0;
+    std::size_t schoolsAt = 0;
+    {
+        kv::frmSetup sheet;
+        copies = copyOfTheSheet(size, sheet);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            if (copies[i].original == &sheet.lblPrsFirstYear)
+                firstYearAt = i;
+            else if (copies[i].original == &sheet.cbxPastSession)
+                sessionsAt = i;
+            else if (copies[i].original == &sheet.cbxPastFrom)
+                schoolsAt = i;
+        }
+    }
     const QByteArray beginSql = storedQuery("GEN - Begin Education");
     const QByteArray schoolsSql = storedQuery("CRS - Retrieve Schools");
     sqlite3* db = kv::MainDb->handle();
     for (auto _ : state) {
         QWidget window;
         window.resize(size);
-        std::vector<QWidget*> made;
-        std::vector<QWidget*> pages;
         QTabWidget* tabs = nullptr;
-        QLabel* firstYear = nullptr;
-        QComboBox* sessions = nullptr;
-        QComboBox* schools = nullptr;
-        for (const Copy& c : copies) {
-            QWidget* holder = c.parent < 0  ? &window
-                              : c.page >= 0 ? pages[std::size_t(c.page)]
-                                            : made[std::size_t(c.parent)];
-            QWidget* w = nullptr;
-            switch (c.kind) {
-            case Copy::Tabs:
-                tabs = new QTabWidget(holder);
-                for (const QString& caption : c.items) {
-                    pages.push_back(new QWidget);
-                    tabs->addTab(pages.back(), caption);
-                }
-                w = tabs;
-                break;
-            case Copy::Combo:
-            case Copy::Editable: {
-                auto* combo = new QComboBox(holder);
-                combo->setEditable(c.kind == Copy::Editable);
-                combo->addItems(c.items);
-                if (c.kind == Copy::Editable)
-                    schools = combo;
-                else if (c.items.isEmpty())
-                    sessions = combo;
-                w = combo;
-                break;
-            }
-            case Copy::Line:
-                w = new QLineEdit(c.text, holder);
-                break;
-            case Copy::Label:
-                w = new QLabel(c.text, holder);
-                if (c.text == QLatin1String("No record"))
-                    firstYear = static_cast<QLabel*>(w);
-                break;
-            case Copy::Button:
-                w = new QPushButton(c.text, holder);
-                break;
-            case Copy::Check:
-                w = new QCheckBox(c.text, holder);
-                break;
-            case Copy::Frame:
-                w = new QGroupBox(c.text, holder);
-                break;
-            }
-            w->setGeometry(c.geometry);
-            made.push_back(w);
-        }
+        const std::vector<QWidget*> made = kvbench::buildCopy(copies, window, tabs);
+        auto* firstYear = static_cast<QLabel*>(made[firstYearAt]);
+        auto* sessions = static_cast<QComboBox*>(made[sessionsAt]);
+        auto* schools = static_cast<QComboBox*>(made[schoolsAt]);
         firstYear->setText(firstText(db, beginSql.constData()).left(4));
         for (int year = vb::Date().year(); year >= 1990; --year)
             sessions->addItems({QString::number(year) + QStringLiteral(" Spring"),
