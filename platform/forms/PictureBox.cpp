@@ -1,8 +1,27 @@
 #include "platform/forms/PictureBox.h"
 
+#include "platform/forms/Twips.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace forms {
+
+namespace {
+
+// A painter on the drawing whose unit is one twip.
+class TwipsPainter : public QPainter {
+public:
+    TwipsPainter(QImage& image, int drawWidth, long colour) : QPainter(&image) {
+        scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+        QPen pen(vbColor(colour));
+        pen.setWidthF(drawWidth * TwipsPerPixel);
+        pen.setCapStyle(Qt::SquareCap);
+        setPen(pen);
+    }
+};
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height)
     : Control(parent, left, top, width, height) {
@@ -22,12 +41,112 @@ void PictureBox::setBorderStyle(int style) {
     setLineWidth(style == vbFixedSingle ? 2 : 0);
 }
 
+// The designed size less the border, so a box without border measures as designed.
+int PictureBox::ScaleWidth() const {
+    return Width() - (width() - contentsRect().width()) * TwipsPerPixel;
+}
+
+int PictureBox::ScaleHeight() const {
+    return Height() - (height() - contentsRect().height()) * TwipsPerPixel;
+}
+
+void PictureBox::setDrawWidth(int pixels) {
+    m_drawWidth = pixels < 1 ? 1 : pixels;
+}
+
+QImage& PictureBox::surface() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (contentsRect().size() * ratio).expandedTo(QSize(1, 1));
+    if (m_drawing.size() != size || m_drawing.devicePixelRatio() != ratio) {
+        QImage grown(size, QImage::Format_RGB32);
+        grown.setDevicePixelRatio(ratio);
+        grown.fill(vbColor(BackColor()));
+        if (!m_drawing.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, m_drawing);
+        }
+        m_drawing = grown;
+    }
+    return m_drawing;
+}
+
+void PictureBox::Cls() {
+    m_drawing = QImage();
+    surface();
+    m_penX = m_penY = 0;
+    update();
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, long colour) {
+    TwipsPainter(surface(), m_drawWidth, colour).drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    m_penX = x2;
+    m_penY = y2;
+    update();
+}
+
+void PictureBox::LineBy(double dx, double dy, long colour) {
+    Line(m_penX, m_penY, m_penX + dx, m_penY + dy, colour);
+}
+
+void PictureBox::FilledBox(double x1, double y1, double x2, double y2, long colour) {
+    TwipsPainter painter(surface(), m_drawWidth, colour);
+    painter.setBrush(vbColor(colour));
+    painter.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    m_penX = x2;
+    m_penY = y2;
+    update();
+}
+
+void PictureBox::PSet(double x, double y, long colour) {
+    TwipsPainter(surface(), m_drawWidth, colour).drawPoint(QPointF(x, y));
+    m_penX = x;
+    m_penY = y;
+    update();
+}
+
+long PictureBox::Point(double x, double y) const {
+    if (m_drawing.isNull())
+        return -1;
+    const qreal ratio = m_drawing.devicePixelRatio() / TwipsPerPixel;
+    const QPoint at(int(x * ratio), int(y * ratio));
+    if (!m_drawing.rect().contains(at))
+        return -1;
+    const QColor c = m_drawing.pixelColor(at);
+    return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16;
+}
+
+void PictureBox::Print(const QString& text) {
+    QImage& image = surface();
+    QPainter painter(&image);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics(font(), &image);
+    const QPointF at(m_penX / TwipsPerPixel, m_penY / TwipsPerPixel);
+    painter.drawText(at + QPointF(0, metrics.ascent()), text);
+    m_penX = 0;
+    m_penY += metrics.height() * TwipsPerPixel;
+    update();
+}
+
+QImage PictureBox::Drawing() const {
+    return m_drawing;
+}
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (!m_picture.isNull()) {
+    if (!m_picture.isNull() || !m_drawing.isNull()) {
         QPainter painter(this);
-        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+        if (!m_drawing.isNull())
+            painter.drawImage(contentsRect().topLeft(), m_drawing);
+        if (!m_picture.isNull())
+            painter.drawPixmap(contentsRect().topLeft(), m_picture);
     }
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (!m_drawing.isNull())
+        surface();
 }
 
 } // namespace forms
