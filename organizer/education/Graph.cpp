@@ -2,6 +2,7 @@
 
 #include "platform/forms/PictureBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -77,7 +78,10 @@ void Graph::DrawGraph(bool yAxis) {
         if (m_spacing <= 0)
             break;
     }
-    box.Line(m_right, m_base, m_right - 100, m_base + 70, box.Point(m_right + 10, m_base + 100));
+    // The caption stays whole inside the box when it is wider than the room right of it.
+    const double captionX =
+        std::min<double>(m_right - 100, box.ScaleWidth() - box.TextWidth(m_xName) - 15);
+    box.Line(m_right, m_base, captionX, m_base + 70, box.Point(m_right + 10, m_base + 100));
     box.Print(m_xName);
 
     if (yAxis) {
@@ -111,7 +115,9 @@ void Graph::DrawGraph(bool yAxis) {
             count += step;
         }
         const long back = box.Point(m_left, m_top - 10);
-        box.Line(m_right, m_top, m_right - 300, m_top - 300, back);
+        const double captionX =
+            std::min<double>(m_right - 300, box.ScaleWidth() - box.TextWidth(m_yName) - 15);
+        box.Line(m_right, m_top, captionX, m_top - 300, back);
         box.Print(m_yName);
     }
     box.PSet(m_left, m_base, Black);

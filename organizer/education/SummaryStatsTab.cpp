@@ -1,6 +1,7 @@
 #include "organizer/education/SummaryStatsTab.h"
 
 #include "organizer/education/frmSummary.h"
+#include "platform/forms/Twips.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace kv {
@@ -20,6 +21,7 @@ int checkTop(int row) {
 int averageLeft(int i) {
     return 480 + i * 690;
 }
+constexpr int AvgStripWidth = 3180;
 int legendLeft(int i) {
     return 120 + (i % 2) * 1995;
 }
@@ -61,7 +63,7 @@ SummaryStatsTab::SummaryStatsTab(frmSummary& window, QWidget* page)
       chkStatsGradeGPA(&fraStatsReportType2, 120, checkTop(3), 1740, 225, text("GPA")),
       fraStatsGraph(page, 2175, 420, 4110, 3585, text("Stats Graph")),
       picStatsGraph(&fraStatsGraph, 60, 210, 3990, 3285),
-      lblAvgFrame(&fraStatsGraph, 60, 210, 3180, 255),
+      lblAvgFrame(&fraStatsGraph, 60, 210, AvgStripWidth, 255),
       lblAvgPrompt(&fraStatsGraph, 120, 240, 360, 195, text("Avg:")),
       fraStatsLegend(page, 2175, 4065, 4110, 870, text("Legend")) {
     optStats = {&optStats0, &optStats1, &optStats2};
@@ -151,6 +153,13 @@ void SummaryStatsTab::DrawDataSet(int set, const StatsChart::Set& data) {
     lblLegend[i]->setCaption(data.legend);
     shpAverage[i]->setBackColor(SetColour(set));
     lblAverage[i]->setCaption(data.average);
+    // Each pair of the strip as wide as its text, the next one after it.
+    const int left = i == 0 ? averageLeft(0) : lblAverage[i - 1]->Left() + lblAverage[i - 1]->Width() + 90;
+    const int width = lblAverage[i]->fontMetrics().horizontalAdvance(data.average) *
+                          forms::TwipsPerPixel + 60;
+    shpAverage[i]->Move(left, shpAverage[i]->Top());
+    lblAverage[i]->Move(left + 165, lblAverage[i]->Top(), width, lblAverage[i]->Height());
+    lblAvgFrame.setWidth(lblAverage[i]->Left() + width + 60 - lblAvgFrame.Left());
     for (forms::Label* l : {shpLegend[i].get(), lblLegend[i].get(), shpAverage[i].get(),
                             lblAverage[i].get()})
         l->setVisible(true);
@@ -162,6 +171,7 @@ void SummaryStatsTab::Run() {
                                 lblLegend[i].get()})
             l->setVisible(false);
     lblAvgFrame.setVisible(false);
+    lblAvgFrame.setWidth(AvgStripWidth);
     lblAvgPrompt.setVisible(false);
     fraStatsLegend.setCaption(text("Legend"));
     if (!StatsGraph)

@@ -16,7 +16,8 @@ public:
         scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
         QPen pen(vbColor(colour));
         pen.setWidthF(drawWidth * TwipsPerPixel);
-        pen.setCapStyle(Qt::SquareCap);
+        // A line ends where it is told to: what is drawn next to it reads the colour beside it.
+        pen.setCapStyle(Qt::FlatCap);
         setPen(pen);
     }
 };
@@ -126,6 +127,10 @@ void PictureBox::Print(const QString& text) {
     m_penX = 0;
     m_penY += metrics.height() * TwipsPerPixel;
     update();
+}
+
+double PictureBox::TextWidth(const QString& text) const {
+    return QFontMetricsF(font()).horizontalAdvance(text) * TwipsPerPixel;
 }
 
 QImage PictureBox::Drawing() const {

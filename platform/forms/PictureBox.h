@@ -48,6 +48,8 @@ public:
     // The text in the fore colour and font, its top-left corner at the pen; the pen then goes
     // to the start of the next line.
     void Print(const QString& text);
+    // The width of the text in twips as Print draws it.
+    double TextWidth(const QString& text) const;
 
     // The drawing as it stands, at the screen's pixel density.
     QImage Drawing() const;
