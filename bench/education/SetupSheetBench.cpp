@@ -14,6 +14,7 @@
 #include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
+#include "bench/education/EducationFile.h"
 #include "bench/education/WindowCopy.h"
 
 #include <benchmark/benchmark.h>
@@ -124,20 +125,11 @@ bool makeEducationFile(const QTemporaryDir& root) {
     if (!kvbench::openTemplateAsDataFile(root))
         return false;
     kv::MainDb->BeginTrans();
-    for (int i = 1; i <= Courses; ++i) {
-        const int year = 1990 + i % 36;
-        const bool transfer = i % 10 == 0;
-        kv::MainDb->Execute(
-            QStringLiteral("INSERT INTO [COURSE - Finished] VALUES(%1, \"C%1\", \"Course %1\", "
-                           "\"Unknown\", 30, 3, %2, \"%3 %4\", %5, \"%6\");")
-                .arg(i)
-                .arg(1 + i % 3)
-                .arg(year)
-                .arg(i % 2 ? QStringLiteral("Fall") : QStringLiteral("Spring"))
-                .arg(transfer ? 1 : 0)
-                .arg(transfer ? QStringLiteral("School %1").arg(i % 40) : QStringLiteral(" ")),
-            jet::dbFailOnError);
-    }
+    for (int i = 1; i <= Courses; ++i)
+        kvbench::addFinishedCourse(i,
+                                   QStringLiteral("%1 %2").arg(1990 + i % 36).arg(
+                                       i % 2 ? QStringLiteral("Fall") : QStringLiteral("Spring")),
+                                   30);
     kv::MainDb->CommitTrans();
     return true;
 }

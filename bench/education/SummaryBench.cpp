@@ -8,6 +8,7 @@
 #include "organizer/education/frmSummary.h"
 #include "organizer/mainwin/frmMain.h"
 
+#include "bench/education/EducationFile.h"
 #include "bench/education/WindowCopy.h"
 #include "bench/support/BenchSetup.h"
 #include "bench/support/RatioReporter.h"
@@ -200,19 +201,8 @@ bool makeEducationFile(const QTemporaryDir& root) {
                                                                    : QStringLiteral("Spring"));
     };
     kv::MainDb->BeginTrans();
-    for (int i = 1; i <= Courses; ++i) {
-        const bool transfer = i % 10 == 0;
-        kv::MainDb->Execute(
-            QStringLiteral("INSERT INTO [COURSE - Finished] VALUES(%1, \"C%1\", \"Course %1\", "
-                           "\"Unknown\", %2, 3, %3, \"%4\", %5, \"%6\");")
-                .arg(i)
-                .arg(10 + (i % 4) * 10)
-                .arg(1 + i % 3)
-                .arg(session(i))
-                .arg(transfer ? 1 : 0)
-                .arg(transfer ? QStringLiteral("School %1").arg(i % 40) : QStringLiteral(" ")),
-            jet::dbFailOnError);
-    }
+    for (int i = 1; i <= Courses; ++i)
+        kvbench::addFinishedCourse(i, session(i), 10 + (i % 4) * 10);
     for (int i = 1; i <= AidItems; ++i)
         kv::MainDb->Execute(
             QStringLiteral("INSERT INTO [FINANCIAL AID] VALUES(%1, \"Fund %2\", \"1 Main St\", "

@@ -5,6 +5,7 @@
 #include "organizer/core/Messages.h"
 #include "organizer/core/WindowState.h"
 #include "organizer/education/EducationRecords.h"
+#include "organizer/education/RequiredEntries.h"
 #include "organizer/education/frmSummary.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/RuntimeError.h"
@@ -23,10 +24,6 @@ void discardKey(int& keyAscii) {
 }
 void discardKeyDown(int& keyCode, int) {
     keyCode = 0;
-}
-
-bool isOneDigit(const QString& credits) {
-    return credits.size() == 1 && IsDigitKey(credits.at(0).unicode());
 }
 
 // The session text of a row as the editor shows it; the ID from the Summary.
@@ -194,26 +191,15 @@ void frmEditCourse::cbxGrade_Click() {
 }
 
 void frmEditCourse::cmdApply_Click() {
-    QString missing;
-    QWidget* focus = nullptr;
-    const auto check = [&](bool failing, const char* name, QWidget& control) {
-        if (failing) {
-            missing = text(name);
-            focus = &control;
-        }
-    };
-    check(tbxDescription.Text().isEmpty(), "Course description", tbxDescription);
-    check(!isOneDigit(tbxCredits.Text()), "Given credits", tbxCredits);
-    check(cbxRequirement.Text().isEmpty(), "Program requriement", cbxRequirement);
-    check(cbxSession.Text().isEmpty(), "Session course has been completed in", cbxSession);
-    check(cbxGrade.Text().isEmpty(), "Grade received", cbxGrade);
-    if (focus) {
-        vb::MsgBox(QStringLiteral("Following required antry has been left empty:\r[") + missing +
-                       QStringLiteral("]\r\rEntry could not be saved."),
-                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error while save"));
-        focus->setFocus();
+    RequiredEntries required;
+    required.check(tbxDescription.Text().isEmpty(), "Course description", tbxDescription);
+    required.check(!IsOneDigit(tbxCredits.Text()), "Given credits", tbxCredits);
+    required.check(cbxRequirement.Text().isEmpty(), "Program requriement", cbxRequirement);
+    required.check(cbxSession.Text().isEmpty(), "Session course has been completed in",
+                   cbxSession);
+    required.check(cbxGrade.Text().isEmpty(), "Grade received", cbxGrade);
+    if (!required.complete())
         return;
-    }
     if (tbxInstructor.Text().trimmed().isEmpty())
         tbxInstructor.setText(QStringLiteral("Unknown"));
     if (tbxCode.Text().trimmed().isEmpty())

@@ -5,6 +5,7 @@
 #include "organizer/core/Messages.h"
 #include "organizer/core/WindowState.h"
 #include "organizer/education/EducationRecords.h"
+#include "organizer/education/RequiredEntries.h"
 #include "organizer/education/frmSummary.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/RuntimeError.h"
@@ -183,25 +184,13 @@ void frmEditFinance::FillInstitutionDetails(const QString& institution) {
 }
 
 void frmEditFinance::cmdApply_Click() {
-    QString missing;
-    QWidget* focus = nullptr;
-    const auto check = [&](bool failing, const char* name, QWidget& control) {
-        if (failing) {
-            missing = text(name);
-            focus = &control;
-        }
-    };
-    check(cbxType.Text().isEmpty(), "Type of source", cbxType);
-    check(cbxApplied.Text().isEmpty(), "Session applied", cbxApplied);
-    check(cbxName.Text().isEmpty(), "Name of financing institution", cbxName);
-    check(plainAmount(tbxAmount) == 0, "Amount received", tbxAmount);
-    if (focus) {
-        vb::MsgBox(QStringLiteral("Following required antry has been left empty:\r[") + missing +
-                       QStringLiteral("]\r\rEntry could not be saved."),
-                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error while save"));
-        focus->setFocus();
+    RequiredEntries required;
+    required.check(cbxType.Text().isEmpty(), "Type of source", cbxType);
+    required.check(cbxApplied.Text().isEmpty(), "Session applied", cbxApplied);
+    required.check(cbxName.Text().isEmpty(), "Name of financing institution", cbxName);
+    required.check(plainAmount(tbxAmount) == 0, "Amount received", tbxAmount);
+    if (!required.complete())
         return;
-    }
     bool isNumber = false;
     const int id = tbxSourceID.Text().toInt(&isNumber);
     if (cbxApplied.Text().trimmed().toLower() == QLatin1String("current") &&

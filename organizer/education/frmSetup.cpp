@@ -1,5 +1,7 @@
 #include "organizer/education/frmSetup.h"
 
+#include "organizer/education/RequiredEntries.h"
+
 #include "common/DateText.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
@@ -650,35 +652,17 @@ void frmSetup::chkIsTransfer_Click() {
     cbxPastFrom.setEnabled(checked);
 }
 
-namespace {
-// The credits as one digit; a pasted text that is not one is missing as far as the save goes.
-bool isOneDigit(const QString& credits) {
-    return credits.size() == 1 && IsDigitKey(credits.at(0).unicode());
-}
-} // namespace
-
 void frmSetup::cmdPastAdd_Click() {
-    QString missing;
-    QWidget* focus = nullptr;
-    const auto check = [&](bool failing, const char* name, QWidget& control) {
-        if (failing) {
-            missing = text(name);
-            focus = &control;
-        }
-    };
-    check(tbxPastDescription.Text().isEmpty(), "Course description", tbxPastDescription);
-    check(!isOneDigit(tbxPastCredits.Text()), "Given credits", tbxPastCredits);
-    check(cbxPastRequirement.Text().isEmpty(), "Program requriement", cbxPastRequirement);
-    check(cbxPastSession.Text().isEmpty(), "Session course has been completed in", cbxPastSession);
-    check(cbxPastGrade.Text().isEmpty(), "Grade received", cbxPastGrade);
-    if (focus) {
-        vb::MsgBox(QStringLiteral("Following required antry has been left empty:\r[") + missing +
-                       QStringLiteral("]\r\rEntry could not be saved."),
-                   vb::vbCritical | vb::vbOKOnly, QStringLiteral("Error while save"));
-        if (focus->isEnabled())
-            focus->setFocus(Qt::OtherFocusReason);
+    // The credits as one digit; a pasted text that is not one is missing as far as the save goes.
+    RequiredEntries required;
+    required.check(tbxPastDescription.Text().isEmpty(), "Course description", tbxPastDescription);
+    required.check(!IsOneDigit(tbxPastCredits.Text()), "Given credits", tbxPastCredits);
+    required.check(cbxPastRequirement.Text().isEmpty(), "Program requriement", cbxPastRequirement);
+    required.check(cbxPastSession.Text().isEmpty(), "Session course has been completed in",
+                   cbxPastSession);
+    required.check(cbxPastGrade.Text().isEmpty(), "Grade received", cbxPastGrade);
+    if (!required.complete())
         return;
-    }
     if (tbxPastInstructor.Text().trimmed().isEmpty())
         tbxPastInstructor.setText(QStringLiteral("Unknown"));
     if (tbxPastCode.Text().trimmed().isEmpty())

@@ -159,9 +159,9 @@ TEST_F(JetStoredQueriesTest, EachQueryWithoutParametersGivesItsColumnsAndRows) {
         {"SUM ED - Required Completed", {"SumOfCredits"}, {"4"}},
         {"SUM ED - Electives Completed", {"SumOfCredits"}, {"7"}},
         {"SUM ED - Select All Taken",
-         {"Code", "Description"},
-         {"BIO100|Biology", "CHE100|Chemistry", "CHM110|Chem Lab", "ENG101|Composition",
-          "HIS110|History", "PE100|Swimming", "SOC100|Sociology"}},
+         {"Code", "Description", "ID"},
+         {"BIO100|Biology|5", "CHE100|Chemistry|4", "CHM110|Chem Lab|6", "ENG101|Composition|1",
+          "HIS110|History|2", "PE100|Swimming|3", "SOC100|Sociology|7"}},
     };
     for (const auto& c : cases) {
         // Opened by name as the list filler opens them.
