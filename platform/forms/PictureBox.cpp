@@ -5,24 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+
+
 namespace forms {
 
-namespace {
-
-// A painter on the drawing whose unit is one twip.
-class TwipsPainter : public QPainter {
-public:
-    TwipsPainter(QImage& image, int drawWidth, long colour) : QPainter(&image) {
-        scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
-        QPen pen(vbColor(colour));
-        pen.setWidthF(drawWidth * TwipsPerPixel);
-        // A line ends where it is told to: what is drawn next to it reads the colour beside it.
-        pen.setCapStyle(Qt::FlatCap);
-        setPen(pen);
-    }
-};
-
-} // namespace
 
 PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height)
     : Control(parent, left, top, width, height) {
@@ -30,6 +16,10 @@ PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height
     setBackColor(vbButtonFace);
     events().watch(this);
     events().setMouseClick(&onClick);
+}
+
+PictureBox::~PictureBox() {
+    endPainting();
 }
 
 void PictureBox::setPicture(const QPixmap& picture) {
@@ -71,15 +61,37 @@ QImage& PictureBox::surface() {
     return m_drawing;
 }
 
+// One painter stays open on the drawing between operations; it ends before the drawing is
+// shown, read whole or grown.
+QPainter& PictureBox::painter(long colour) {
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&surface());
+        m_painter->scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+        m_painter->setFont(font());
+    }
+    // Lines are whole pixels of the screen wide at any scale; a line ends where it is told
+    // to, since what is drawn next to it reads the colour beside it.
+    QPen pen(vbColor(colour), m_drawWidth * m_drawing.devicePixelRatio());
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    return *m_painter;
+}
+
+void PictureBox::endPainting() const {
+    m_painter.reset();
+}
+
 void PictureBox::Cls() {
-    m_drawing = QImage();
-    surface();
+    endPainting();
+    surface().fill(vbColor(BackColor()));
     m_penX = m_penY = 0;
     update();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, long colour) {
-    TwipsPainter(surface(), m_drawWidth, colour).drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    painter(colour).drawLine(QPointF(x1, y1), QPointF(x2, y2));
     m_penX = x2;
     m_penY = y2;
     update();
@@ -90,16 +102,16 @@ void PictureBox::LineBy(double dx, double dy, long colour) {
 }
 
 void PictureBox::FilledBox(double x1, double y1, double x2, double y2, long colour) {
-    TwipsPainter painter(surface(), m_drawWidth, colour);
-    painter.setBrush(vbColor(colour));
-    painter.drawRect(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized());
+    // Both corners belong to the box.
+    const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    painter(colour).fillRect(box.adjusted(0, 0, TwipsPerPixel, TwipsPerPixel), vbColor(colour));
     m_penX = x2;
     m_penY = y2;
     update();
 }
 
 void PictureBox::PSet(double x, double y, long colour) {
-    TwipsPainter(surface(), m_drawWidth, colour).drawPoint(QPointF(x, y));
+    painter(colour).drawPoint(QPointF(x, y));
     m_penX = x;
     m_penY = y;
     update();
@@ -117,13 +129,14 @@ long PictureBox::Point(double x, double y) const {
 }
 
 void PictureBox::Print(const QString& text) {
-    QImage& image = surface();
-    QPainter painter(&image);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font(), &image);
-    const QPointF at(m_penX / TwipsPerPixel, m_penY / TwipsPerPixel);
-    painter.drawText(at + QPointF(0, metrics.ascent()), text);
+    QPainter& p = painter(ForeColor());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics = p.fontMetrics();
+    // The painter works in twips; the text is drawn at the font's own size in pixels.
+    p.save();
+    p.scale(TwipsPerPixel, TwipsPerPixel);
+    p.drawText(QPointF(m_penX / TwipsPerPixel, m_penY / TwipsPerPixel + metrics.ascent()), text);
+    p.restore();
     m_penX = 0;
     m_penY += metrics.height() * TwipsPerPixel;
     update();
@@ -134,11 +147,13 @@ double PictureBox::TextWidth(const QString& text) const {
 }
 
 QImage PictureBox::Drawing() const {
+    endPainting();
     return m_drawing;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
+    endPainting();
     if (!m_picture.isNull() || !m_drawing.isNull()) {
         QPainter painter(this);
         if (!m_drawing.isNull())
@@ -150,6 +165,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    endPainting();
     if (!m_drawing.isNull())
         surface();
 }

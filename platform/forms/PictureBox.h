@@ -8,8 +8,10 @@
 #include "platform/forms/Control.h"
 
 #include <functional>
+#include <memory>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 namespace forms {
@@ -19,6 +21,7 @@ public:
     enum BorderStyleValue { vbBSNone = 0, vbFixedSingle = 1 };
 
     PictureBox(QWidget* parent, int left, int top, int width, int height);
+    ~PictureBox() override;
 
     QPixmap Picture() const { return m_picture; }
     void setPicture(const QPixmap& picture);
@@ -62,9 +65,12 @@ protected:
 
 private:
     QImage& surface();
+    QPainter& painter(long colour);
+    void endPainting() const;
 
     QPixmap m_picture;
     QImage m_drawing;
+    mutable std::unique_ptr<QPainter> m_painter;
     int m_drawWidth = 1;
     double m_penX = 0;
     double m_penY = 0;
