@@ -3,11 +3,21 @@
 #include "platform/forms/Twips.h"
 
 #include <QFontMetricsF>
+#include <QEvent>
 #include <QPainter>
 
 
 
 namespace forms {
+
+namespace {
+
+// The painter works in pixels of the screen's density; the box's callers in twips.
+QPointF pixels(double x, double y) {
+    return QPointF(x / TwipsPerPixel, y / TwipsPerPixel);
+}
+
+} // namespace
 
 
 PictureBox::PictureBox(QWidget* parent, int left, int top, int width, int height)
@@ -43,6 +53,7 @@ int PictureBox::ScaleHeight() const {
 
 void PictureBox::setDrawWidth(int pixels) {
     m_drawWidth = pixels < 1 ? 1 : pixels;
+    m_penColour = -1;
 }
 
 QImage& PictureBox::surface() {
@@ -64,18 +75,21 @@ QImage& PictureBox::surface() {
 // One painter stays open on the drawing between operations; it ends before the drawing is
 // shown, read whole or grown.
 QPainter& PictureBox::painter(long colour) {
+    m_drawnOn = true;
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&surface());
-        m_painter->scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
         m_painter->setFont(font());
+        m_penColour = -1;
     }
-    // Lines are whole pixels of the screen wide at any scale; a line ends where it is told
-    // to, since what is drawn next to it reads the colour beside it.
-    QPen pen(vbColor(colour), m_drawWidth * m_drawing.devicePixelRatio());
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::FlatCap);
-    m_painter->setPen(pen);
-    m_painter->setBrush(Qt::NoBrush);
+    if (colour != m_penColour) {
+        // Lines are whole pixels of the screen wide at any scale; a line ends where it is
+        // told to, since what is drawn next to it reads the colour beside it.
+        QPen pen(vbColor(colour), m_drawWidth * m_drawing.devicePixelRatio());
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter->setPen(pen);
+        m_penColour = colour;
+    }
     return *m_painter;
 }
 
@@ -85,13 +99,18 @@ void PictureBox::endPainting() const {
 
 void PictureBox::Cls() {
     endPainting();
-    surface().fill(vbColor(BackColor()));
+    // A drawing cleared and not drawn on since needs no second fill.
+    QImage& image = surface();
+    if (m_drawnOn || m_clearedIn != BackColor())
+        image.fill(vbColor(BackColor()));
+    m_drawnOn = false;
+    m_clearedIn = BackColor();
     m_penX = m_penY = 0;
     update();
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, long colour) {
-    painter(colour).drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    painter(colour).drawLine(pixels(x1, y1), pixels(x2, y2));
     m_penX = x2;
     m_penY = y2;
     update();
@@ -103,15 +122,15 @@ void PictureBox::LineBy(double dx, double dy, long colour) {
 
 void PictureBox::FilledBox(double x1, double y1, double x2, double y2, long colour) {
     // Both corners belong to the box.
-    const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-    painter(colour).fillRect(box.adjusted(0, 0, TwipsPerPixel, TwipsPerPixel), vbColor(colour));
+    const QRectF box = QRectF(pixels(x1, y1), pixels(x2, y2)).normalized();
+    painter(colour).fillRect(box.adjusted(0, 0, 1, 1), vbColor(colour));
     m_penX = x2;
     m_penY = y2;
     update();
 }
 
 void PictureBox::PSet(double x, double y, long colour) {
-    painter(colour).drawPoint(QPointF(x, y));
+    painter(colour).drawPoint(pixels(x, y));
     m_penX = x;
     m_penY = y;
     update();
@@ -124,21 +143,17 @@ long PictureBox::Point(double x, double y) const {
     const QPoint at(int(x * ratio), int(y * ratio));
     if (!m_drawing.rect().contains(at))
         return -1;
-    const QColor c = m_drawing.pixelColor(at);
-    return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16;
+    const QRgb c = m_drawing.pixel(at);
+    return long(qRed(c)) | long(qGreen(c)) << 8 | long(qBlue(c)) << 16;
 }
 
 void PictureBox::Print(const QString& text) {
     QPainter& p = painter(ForeColor());
-    p.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics = p.fontMetrics();
-    // The painter works in twips; the text is drawn at the font's own size in pixels.
-    p.save();
-    p.scale(TwipsPerPixel, TwipsPerPixel);
-    p.drawText(QPointF(m_penX / TwipsPerPixel, m_penY / TwipsPerPixel + metrics.ascent()), text);
-    p.restore();
+    if (!m_textMetrics)
+        m_textMetrics.emplace(font());
+    p.drawText(pixels(m_penX, m_penY) + QPointF(0, m_textMetrics->ascent()), text);
     m_penX = 0;
-    m_penY += metrics.height() * TwipsPerPixel;
+    m_penY += m_textMetrics->height() * TwipsPerPixel;
     update();
 }
 
@@ -168,6 +183,15 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
     endPainting();
     if (!m_drawing.isNull())
         surface();
+}
+
+void PictureBox::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // Texts printed after a change of font or colours take the new ones.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
+        endPainting();
+        m_textMetrics.reset();
+    }
 }
 
 } // namespace forms

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -62,6 +64,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QImage& surface();
@@ -71,6 +74,10 @@ private:
     QPixmap m_picture;
     QImage m_drawing;
     mutable std::unique_ptr<QPainter> m_painter;
+    long m_penColour = -1;
+    bool m_drawnOn = true;   // since the last clear
+    long m_clearedIn = -1;   // the back colour of that clear
+    std::optional<QFontMetricsF> m_textMetrics;
     int m_drawWidth = 1;
     double m_penX = 0;
     double m_penY = 0;
