@@ -23,7 +23,7 @@ frmSummary::frmSummary()
                      {text("General "), text("Education"), text("Financial Aid"),
                       text("Statisctics")}),
       General(*this, tabSummaryMain.page(0)), Education(*this, tabSummaryMain.page(1)),
-      FinancialAid(*this, tabSummaryMain.page(2)),
+      FinancialAid(*this, tabSummaryMain.page(2)), Statistics(*this, tabSummaryMain.page(3)),
       btnEdit(this, 120, 5415, 1215, 375, text("&Edit entry")),
       btnRemove(this, 1455, 5415, 1215, 375, text("&Remove")),
       btnGraph(this, 2790, 5415, 1215, 375, text("&Graph")),
@@ -45,7 +45,7 @@ frmSummary::frmSummary()
     onMouseMove = tabSummaryMain.onMouseMove;
     btnEdit.onClick = [this] { btnEdit_Click(); };
     btnRemove.onClick = [this] { btnRemove_Click(); };
-    // The statistics reports come with their own class; until then Graph does nothing.
+    btnGraph.onClick = [this] { Statistics.Run(); };
     btnClose.onClick = [this] { Unload(); };
     onLoad = [this] { Form_Load(); };
     onUnload = [this](int& cancel) { Form_Unload(cancel); };

@@ -6,6 +6,7 @@
 #include "organizer/education/SummaryAidTab.h"
 #include "organizer/education/SummaryEducationTab.h"
 #include "organizer/education/SummaryGeneralTab.h"
+#include "organizer/education/SummaryStatsTab.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/TabControl.h"
@@ -22,6 +23,7 @@ public:
     SummaryGeneralTab General;
     SummaryEducationTab Education;
     SummaryAidTab FinancialAid;
+    SummaryStatsTab Statistics;
 
     forms::CommandButton btnEdit;
     forms::CommandButton btnRemove;
