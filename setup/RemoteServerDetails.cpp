@@ -98,6 +98,7 @@ frmRemoteServerDetails::frmRemoteServerDetails()
     lblServerName.setDesignedFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     lblServerName.setAlignment(forms::Label::vbCenter);
     lblServerName.setWordWrap(true);
+    cmdOK.setDefault(true);
     cmdOK.setEnabled(false);
     onLoad = [this] { Form_Load(); };
     txtNetworkAddress.onChange = [this] { cmdOK.setEnabled(InputsComplete()); };

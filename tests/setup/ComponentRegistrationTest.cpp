@@ -157,7 +157,12 @@ protected:
             auto* w = qobject_cast<frmRemoteServerDetails*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
             shown = true;
+            QApplication::setActiveWindow(w); // as a shown window is, for its keys
             drive(*w);
+            if (w->isVisible()) { // never left hanging in its modal loop
+                ADD_FAILURE() << "the window stayed open";
+                w->Hide();
+            }
         });
     }
     bool shown = false;
@@ -227,15 +232,18 @@ TEST_F(RemoteServerWindow, AKnownValueHidesItsRowAndTheWindowShrinks) {
     }
 }
 
-TEST_F(RemoteServerWindow, ExitSetupAsksToQuitAndTheWindowStaysWhenDeclined) {
+TEST_F(RemoteServerWindow, ExitSetupAndEscAskToQuitAndEnterContinues) {
     add(q("C:\\KV\\X.VBR"), q("$(REMOTE)"));
     RegistrationList.back().NetworkAddress.clear();
     whenShown([this](frmRemoteServerDetails& w) {
         kvtest::click(w.cmdCancel);
-        EXPECT_EQ(exits, (std::vector<int>{ExitCancel}));
+        kvtest::press(w.txtNetworkAddress, Qt::Key_Escape); // Exit Setup is the Cancel button
+        EXPECT_EQ(exits, (std::vector<int>{ExitCancel, ExitCancel}));
+        EXPECT_TRUE(w.isVisible());
+        kvtest::press(w.txtNetworkAddress, Qt::Key_Return); // Continue is disabled yet
         EXPECT_TRUE(w.isVisible());
         kvtest::type(w.txtNetworkAddress, q("srv"));
-        kvtest::click(w.cmdOK);
+        kvtest::press(w.txtNetworkAddress, Qt::Key_Return); // Continue is the Default button
     });
     RegisterInstalledFiles();
     EXPECT_TRUE(shown);
