@@ -6,12 +6,12 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/setupkit/SetupKit.h"
 #include "setup/InstallLog.h"
+#include "setup/RemoteServerDetails.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupList.h"
 #include "setup/SetupMessages.h"
 #include "setup/SetupPaths.h"
 
-#include <QFile>
 #include <vector>
 
 namespace kvsetup {
@@ -97,103 +97,14 @@ void silentAction(const char* key, const QString& file, const std::function<void
     }
 }
 
-struct Protocol {
-    QString ProtSeq;
-    QString FriendlyName;
-};
-
-// The [Setup] "Protocol" lines, read again at each use; false for a malformed line.
-bool readProtocolList(std::vector<Protocol>& list) {
-    list.clear();
-    for (int n = 1;; ++n) {
-        const QString line =
-            ReadListKey(SetupListPath, QStringLiteral("Setup"), QStringLiteral("Protocol%1").arg(n));
-        if (line.isEmpty())
-            return true;
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        if (comma < 0)
-            return false;
-        list.push_back({line.left(comma), line.mid(comma + 1)});
-        if (list.back().ProtSeq.isEmpty() || list.back().FriendlyName.isEmpty())
-            return false;
-    }
-}
-
-bool protocolWarned = false;
-
-// No RPC run time is on this machine: no protocol sequence can be used. The first time this
-// is found the user is told.
-bool isProtocolSeqSupported(const QString&) {
-    if (!protocolWarned) {
-        protocolWarned = true;
-        ShowWarningMessage(LoadResText(908), vb::vbInformation | vb::vbOKOnly, SetupTitle);
-    }
-    return false;
-}
-
-QString serverDescription(const QString& path) {
-    QString description = FileNamePart(path);
-    QFile file(win::machine::toLinuxPath(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return description;
-    while (!file.atEnd()) {
-        const QString line = QString::fromLocal8Bit(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("AppDescription="), Qt::CaseInsensitive)) {
-            const QString rest = line.mid(15);
-            if (!rest.isEmpty())
-                description = rest;
-            break;
-        }
-    }
-    return description;
-}
-
-// A protocol the server needs that this machine lacks: the user may go on without it.
-void checkServerProtocol(const QString& protocol, const QString& description) {
-    QString friendly = protocol;
-    std::vector<Protocol> list;
-    if (readProtocolList(list))
-        for (const Protocol& p : list)
-            if (same(p.ProtSeq, protocol)) {
-                friendly = p.FriendlyName;
-                break;
-            }
-    if (isProtocolSeqSupported(protocol))
-        return;
-    for (;;) {
-        if (ShowSetupMessage(LoadResText(912, {QStringLiteral("|1"), description,
-                                               QStringLiteral("|2"), friendly}),
-                             vb::vbOKCancel | vb::vbInformation, SetupTitle) == vb::vbOK)
-            return;
-        endWith(ExitCancel);
-    }
-}
-
-// A missing address or protocol is asked for in the server details window, whose protocol
-// list holds the supported protocols only: with none here, the setup cannot go on. False when
-// the setup was ended.
+// A missing address or protocol is asked for in the server details window. False when the
+// setup was ended.
 bool completeServerDetails(const QString& vbr, RegistrationEntry& entry) {
-    const QString description = serverDescription(vbr);
-    if (!entry.NetworkAddress.isEmpty() && !entry.NetworkProtocol.isEmpty()) {
-        checkServerProtocol(entry.NetworkProtocol, description);
-        return true;
-    }
-    std::vector<Protocol> list;
-    if (!readProtocolList(list) || list.empty()) {
-        ShowSetupMessage(LoadResText(909), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
-        endWith(ExitFailure);
-        return false;
-    }
-    QString names;
-    for (const Protocol& p : list) {
-        isProtocolSeqSupported(p.ProtSeq);
-        names += LineFeed + QLatin1Char('\t') + p.FriendlyName;
-    }
-    ShowSetupMessage(LoadResText(910), vb::vbExclamation | vb::vbOKOnly, SetupTitle);
-    ShowSetupMessage(LoadResText(911) + LineFeed + names, vb::vbExclamation | vb::vbOKOnly,
-                     SetupTitle);
-    endWith(ExitFailure);
-    return false;
+    frmRemoteServerDetails details;
+    const bool done = details.GetServerDetails(vbr, entry.NetworkAddress, entry.NetworkProtocol);
+    if (auto* status = StatusMessage())
+        status->Refresh();
+    return done;
 }
 
 } // namespace

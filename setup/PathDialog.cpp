@@ -9,8 +9,6 @@
 #include "setup/SetupPaths.h"
 #include "setup/WizardDialogs.h"
 
-#include <QKeySequence>
-#include <QShortcut>
 
 namespace kvsetup {
 
@@ -76,8 +74,7 @@ frmPath::frmPath(const QString& mode)
     lblPrompt.setWordWrap(true);
     lblDirs.setCaption(QStringLiteral("&Directories:"));
     txtPath.setMaxLength(240);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.click(); });
+    cmdCancel.setCancel(true);
     dirDirs.onClick = [this] {
         const QString line = dirDirs.PathOfLine(dirDirs.ListIndex());
         if (line.isEmpty() || line.compare(dirDirs.Path(), Qt::CaseInsensitive) == 0)

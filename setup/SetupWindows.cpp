@@ -9,9 +9,7 @@
 
 #include <cmath>
 #include <QApplication>
-#include <QKeySequence>
 #include <QPainter>
-#include <QShortcut>
 #include <QStyle>
 
 namespace kvsetup {
@@ -20,12 +18,6 @@ namespace {
 
 int tw(int twips) {
     return forms::twipsToPixels(twips);
-}
-
-// Esc presses the window's Cancel button.
-void cancelOnEscape(forms::Form& frm, forms::CommandButton& button) {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &frm);
-    QObject::connect(shortcut, &QShortcut::activated, &button, [&button] { button.click(); });
 }
 
 std::unique_ptr<frmMessage>& messageWindow() {
@@ -44,7 +36,7 @@ void setDialogFont(forms::Label& label, bool bold = true) {
 } // namespace
 
 void QuitOnCancel(forms::Form& dialog, forms::CommandButton& cancel) {
-    cancelOnEscape(dialog, cancel);
+    cancel.setCancel(true);
     cancel.onClick = [&dialog] {
         int code = ExitCancel;
         EndSetup(&dialog, code);

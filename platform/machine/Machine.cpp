@@ -354,6 +354,15 @@ PlatformKind platformKind() {
     return kind;
 }
 
+bool protocolSequenceInstalled(const QString& protseq) {
+    const auto ini = readIniFile(root() + QStringLiteral("/machine.ini"));
+    const QString listed = ini.value(QStringLiteral("network")).value(QStringLiteral("protocolsequences"));
+    const QStringList names = listed.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return !protseq.isEmpty() && std::any_of(names.begin(), names.end(), [&](const QString& n) {
+        return n.trimmed().compare(protseq, Qt::CaseInsensitive) == 0;
+    });
+}
+
 QString toLinuxPath(const QString& windowsPath) {
     return resolve(windowsPath).onLinux;
 }

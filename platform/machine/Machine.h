@@ -38,6 +38,10 @@ struct PlatformKind {
     bool newShell = true;
 };
 PlatformKind platformKind();
+// The network protocol sequences the machine's remote procedure call run time offers:
+// <root>/machine.ini, [Network] ProtocolSequences=ncacn_ip_tcp,ncalrpc; none by default, as
+// this machine has no such run time. Matched without regard to case.
+bool protocolSequenceInstalled(const QString& protseq);
 
 // Windows path to Linux path. Relative paths are taken against the current directory of
 // the current drive. Each existing component is matched exactly, else the one entry that

@@ -2,6 +2,7 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Frame.h"
 #include "platform/forms/OptionButton.h"
+#include "platform/forms/TextBox.h"
 #include "tests/platform/forms/FormsFixture.h"
 
 namespace {
@@ -68,6 +69,53 @@ TEST_F(FormFixture, CommandButtonClicksByMouseKeysAndCode) {
     cmd.setEnabled(false);
     QTest::mouseClick(&cmd, Qt::LeftButton);
     EXPECT_EQ(clicks, 4);
+}
+
+// Esc anywhere presses the window's Cancel button and Enter its Default button; a focused
+// button takes its own Enter; one button of each kind a window; a disabled one is not pressed.
+TEST_F(FormFixture, CancelAndDefaultButtonsTakeEscAndEnter) {
+    forms::TextBox txt(&form, 120, 120, 2000, 315);
+    forms::CommandButton ok(&form, 120, 600, 1290, 375, QStringLiteral("OK"));
+    forms::CommandButton other(&form, 1500, 600, 1290, 375, QStringLiteral("Other"));
+    forms::CommandButton cancel(&form, 2880, 600, 1290, 375, QStringLiteral("Cancel"));
+    for (QWidget* w : std::initializer_list<QWidget*>{&txt, &ok, &other, &cancel})
+        w->show();
+    QStringList pressed;
+    ok.onClick = [&] { pressed << QStringLiteral("OK"); };
+    other.onClick = [&] { pressed << QStringLiteral("Other"); };
+    cancel.onClick = [&] { pressed << QStringLiteral("Cancel"); };
+    // Without the properties the keys press nothing.
+    QTest::keyClick(txt.editor(), Qt::Key_Escape);
+    QTest::keyClick(txt.editor(), Qt::Key_Return);
+    EXPECT_TRUE(pressed.isEmpty());
+
+    ok.setDefault(true);
+    cancel.setCancel(true);
+    EXPECT_TRUE(ok.Default());
+    EXPECT_TRUE(cancel.Cancel());
+    txt.editor()->setFocus();
+    QTest::keyClick(txt.editor(), Qt::Key_Escape);
+    QTest::keyClick(txt.editor(), Qt::Key_Return);
+    QTest::keyClick(txt.editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    other.setFocus();
+    QTest::keyClick(&other, Qt::Key_Return); // the focused button, not the Default one
+    QTest::keyClick(&other, Qt::Key_Escape);
+    EXPECT_EQ(pressed, QStringList({QStringLiteral("Cancel"), QStringLiteral("OK"),
+                                    QStringLiteral("OK"), QStringLiteral("Other"),
+                                    QStringLiteral("Cancel")}));
+
+    pressed.clear();
+    other.setDefault(true);
+    other.setCancel(true);
+    EXPECT_FALSE(ok.Default());
+    EXPECT_FALSE(cancel.Cancel());
+    txt.editor()->setFocus();
+    QTest::keyClick(txt.editor(), Qt::Key_Return);
+    QTest::keyClick(txt.editor(), Qt::Key_Escape);
+    other.setEnabled(false);
+    QTest::keyClick(txt.editor(), Qt::Key_Return);
+    QTest::keyClick(txt.editor(), Qt::Key_Escape);
+    EXPECT_EQ(pressed, QStringList({QStringLiteral("Other"), QStringLiteral("Other")}));
 }
 
 // MouseDown and MouseUp come from the mouse only, and MouseUp sees what the release did.
