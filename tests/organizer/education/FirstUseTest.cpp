@@ -8,6 +8,7 @@
 #include "organizer/mainwin/WorkspaceWindows.h"
 #include "organizer/session/frmCurrent.h"
 #include "organizer/session/frmNewSession.h"
+#include "tests/support/StoredRows.h"
 #include "tests/support/OrganizerGlobals.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TestMachine.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -61,28 +61,9 @@ protected:
         ASSERT_EQ(combo.currentIndex(), target);
     }
 
-    // Rows of the data file as the file itself holds them, read past the organizer.
     QStringList finishedCourses() const {
-        QStringList rows;
-        sqlite3* db = nullptr;
-        const QByteArray path = (machine.programFolderLinux() + q("/data.qdb")).toUtf8();
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db,
-                               "SELECT ID, Code, Description, Grade, Credits, Requirement, "
-                               "Completed FROM \"COURSE - Finished\";",
-                               -1, &st, nullptr);
-            while (st && sqlite3_step(st) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < 7; ++i)
-                    columns << QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                rows << columns.join(QLatin1Char('|'));
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return rows;
+        return kvtest::storedRows(machine, "SELECT ID, Code, Description, Grade, Credits, "
+                                           "Requirement, Completed FROM \"COURSE - Finished\";");
     }
 };
 

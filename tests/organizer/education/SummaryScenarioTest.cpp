@@ -7,11 +7,11 @@
 #include "organizer/mainwin/frmMain.h"
 #include "organizer/session/frmCurrent.h"
 #include "organizer/session/frmNewSession.h"
+#include "tests/support/StoredRows.h"
 #include "tests/organizer/education/SummaryFixture.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
-#include <sqlite3.h>
 
 namespace {
 
@@ -64,26 +64,7 @@ protected:
         kvtest::click(sheet.cmdPastAdd);
     }
 
-    // The rows of the data file, read past the organizer.
-    QStringList fileRows(const char* sql) const {
-        QStringList rows;
-        sqlite3* db = nullptr;
-        const QByteArray path = (machine.programFolderLinux() + q("/data.qdb")).toUtf8();
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-            while (st && sqlite3_step(st) == SQLITE_ROW) {
-                QStringList columns;
-                for (int i = 0; i < sqlite3_column_count(st); ++i)
-                    columns << QString::fromUtf8(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-                rows << columns.join(QLatin1Char('|'));
-            }
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return rows;
-    }
+    QStringList fileRows(const char* sql) const { return kvtest::storedRows(machine, sql); }
 };
 
 TEST_F(SummaryScenarioTest, ThreeSessionsLookedAtAndCorrected) {
