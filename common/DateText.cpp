@@ -51,4 +51,11 @@ QString spacedFormOf(const QString& text) {
     return date.isValid() ? toSpacedDateText(date) : text;
 }
 
+QString monthName(int month) {
+    static const char* const names[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
+    return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
+}
+
 } // namespace common

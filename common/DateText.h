@@ -25,4 +25,7 @@ QDate dateFromText(const QString& text);
 QString slashFormOf(const QString& text);
 QString spacedFormOf(const QString& text);
 
+// "January" to "December" for 1 to 12, as the calendars show them; "" for any other number.
+QString monthName(int month);
+
 } // namespace common

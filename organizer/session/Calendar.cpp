@@ -192,11 +192,8 @@ void Calendar::Form_Load() {
 }
 
 void Calendar::InitPickerMonthNames() {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
     for (int m = 1; m <= 12; ++m)
-        PickerMonthNames[m] = QString::fromLatin1(names[m - 1]);
+        PickerMonthNames[m] = common::monthName(m);
     for (int m = 13; m <= 18; ++m)
         PickerMonthNames[m] = PickerMonthNames[m - 12];
 }

@@ -111,11 +111,8 @@ CalendarTab::CalendarTab(frmCurrent& window, QWidget* page)
 }
 
 void CalendarTab::InitMonthNames() {
-    static const char* const names[] = {"January",   "February", "March",    "April",
-                                        "May",       "June",     "July",     "August",
-                                        "September", "October",  "November", "December"};
     for (int m = 1; m <= 12; ++m)
-        TaskMonthNames[size_t(m)] = text(names[m - 1]);
+        TaskMonthNames[size_t(m)] = common::monthName(m);
 }
 
 void CalendarTab::windowLoaded() {

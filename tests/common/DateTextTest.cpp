@@ -56,3 +56,11 @@ TEST(DateText, WritesTwoDigitsEachAndLeavesOtherTextAlone) {
 }
 
 } // namespace
+
+// The calendars' month names: one table, nothing outside 1 to 12.
+TEST(DateText, MonthNamesForTheCalendars) {
+    EXPECT_EQ(common::monthName(1), QStringLiteral("January"));
+    EXPECT_EQ(common::monthName(12), QStringLiteral("December"));
+    EXPECT_EQ(common::monthName(0), QString());
+    EXPECT_EQ(common::monthName(13), QString());
+}
