@@ -186,8 +186,7 @@ std::int64_t PresentFileLength(const QString& path) {
 
 bool DirectoryExists(const QString& path) {
     // An empty folder counts: its listing succeeds even without entries.
-    const QString native = win::machine::toLinuxPath(withBackslash(path));
-    return !native.isEmpty() && QFileInfo(native).isDir();
+    return win::machine::inspect(withBackslash(path)).isDir;
 }
 
 bool CanWriteTo(const QString& directory) {
@@ -268,6 +267,9 @@ QString NormalizeDirPath(const QString& typed, bool mustExist, bool showMessages
 }
 
 bool CreateDirChain(const QString& path) {
+    // A folder that is there has every folder above it: one look serves the common case.
+    if (win::machine::inspect(path).isDir)
+        return true;
     const SavedDirectory saved;
     const QString chain = withBackslash(path);
     const qsizetype first = chain.indexOf(QLatin1Char('\\'));

@@ -1,10 +1,15 @@
 #include "platform/machine/Machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -131,44 +136,269 @@ QStringList entryNames(const QString& folder) {
     return names;
 }
 
-// The entry of a folder that a Windows name denotes when the exact name is not there: the
-// one entry that matches without regard to case, else (for "X.exe") the executable "X"
-// (exactly, else the one entry matching it without regard to case). The folder is read once.
-QString findEntry(const QString& folder, const QString& name) {
-    const bool exe = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
-    const QString stem = exe ? name.left(name.size() - 4) : QString();
-    QString found, program;
-    int matches = 0, programMatches = 0;
-    bool exactName = false, exactStem = false;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return QString();
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        const QString e = QFile::decodeName(n);
-        if (e.size() == name.size() && e.compare(name, Qt::CaseInsensitive) == 0) {
-            // An entry the exact look missed (a dangling link) still matches exactly.
-            if (e == name)
-                exactName = true;
-            found = e;
-            ++matches;
-        } else if (exe && !exactStem && e.size() == stem.size() &&
-                   e.compare(stem, Qt::CaseInsensitive) == 0) {
-            exactStem = e == stem;
-            program = e;
-            ++programMatches;
+// What a name finds among a folder's entries: the entries equal to it without regard to case,
+// and whether one of them is spelled exactly so.
+struct NameMatches {
+    QString found; // the last such entry
+    int count = 0;
+    bool exact = false;
+};
+
+// The names of folders this process has read, kept while the kernel reports every change to
+// them: a setup copying into a folder would otherwise read the growing folder once per file to
+// rule out a name differing only in case. Each folder is watched before it is read, so a change
+// made by any process after that is applied to the kept names in order; a folder moved, removed
+// or left by the watch is read afresh, as is every folder when the kernel's queue overflowed.
+// Only local file systems are kept: the kernel sees no change made on another machine.
+class FolderListings {
+public:
+    // The entries of `folder` matching `name` (and, when asked, `stem`) without regard to case;
+    // false when the folder cannot be read. `known` is the folder's stat when the caller has it.
+    bool match(const QString& folder, const struct stat* known, const QString& name,
+               NameMatches& byName, const QString* stem, NameMatches* byStem) {
+        QMutexLocker lock(&mutex_);
+        struct stat st {};
+        if (known)
+            st = *known;
+        else if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+            return false;
+        drainEvents();
+        const Listing* listing = listingOf(folder, st);
+        if (listing) {
+            lookUp(*listing, name, byName);
+            if (stem)
+                lookUp(*listing, *stem, *byStem);
+            return true;
+        }
+        // Not kept: one reading of the folder itself.
+        Listing read;
+        if (!readNames(folder, read, nullptr))
+            return false;
+        lookUp(read, name, byName);
+        if (stem)
+            lookUp(read, *stem, *byStem);
+        return true;
+    }
+
+private:
+    struct Listing {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        QHash<QString, QStringList> byFolded; // case-folded name -> the entries so spelled
+    };
+
+    static void insertName(Listing& l, const QString& name) {
+        QStringList& names = l.byFolded[name.toCaseFolded()];
+        if (!names.contains(name))
+            names.append(name);
+    }
+    static void removeName(Listing& l, const QString& name) {
+        const auto it = l.byFolded.find(name.toCaseFolded());
+        if (it == l.byFolded.end())
+            return;
+        it->removeAll(name);
+        if (it->isEmpty())
+            l.byFolded.erase(it);
+    }
+    static void lookUp(const Listing& l, const QString& name, NameMatches& m) {
+        const auto it = l.byFolded.constFind(name.toCaseFolded());
+        if (it == l.byFolded.constEnd())
+            return;
+        m.count = int(it->size());
+        m.found = it->back();
+        m.exact = it->contains(name);
+    }
+
+    // Reads the folder's names; `sameAs`, when given, must be the folder read.
+    static bool readNames(const QString& folder, Listing& into, const struct stat* sameAs) {
+        const int fd = ::open(QFile::encodeName(folder).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        if (sameAs) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || st.st_dev != sameAs->st_dev ||
+                st.st_ino != sameAs->st_ino) {
+                ::close(fd);
+                return false;
+            }
+        }
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return false;
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* n = entry->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            insertName(into, QFile::decodeName(n));
+        }
+        ::closedir(dir);
+        return true;
+    }
+
+    static bool localFileSystem(const QString& folder) {
+        struct statfs fs {};
+        if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+            return false;
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53:     // ext2, ext3, ext4
+        case 0x58465342: // xfs
+        case 0x9123683E: // btrfs
+        case 0x01021994: // tmpfs
+        case 0x858458F6: // ramfs
+        case 0xF2F52010: // f2fs
+        case 0x2FC12FC1: // zfs
+        case 0x794C7630: // overlay
+        case 0x4D44:     // fat
+        case 0x2011BAB0: // exfat
+        case 0x5346544E: // ntfs
+        case 0x7366746E: // ntfs3
+            return true;
+        default:
+            return false;
         }
     }
-    ::closedir(dir);
-    if (exactName)
+
+    const Listing* listingOf(const QString& folder, const struct stat& st) {
+        const auto known = wdOfPath_.constFind(folder);
+        if (known != wdOfPath_.constEnd()) {
+            const auto it = listings_.find(*known);
+            if (it != listings_.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino)
+                return &it->second;
+            // The path leads elsewhere now.
+            wdOfPath_.remove(folder);
+        }
+        if (fd_ < 0 && !openQueue())
+            return nullptr;
+        if (listings_.size() >= kMostFolders)
+            forgetAll();
+        if (fd_ < 0 && !openQueue())
+            return nullptr;
+        if (!localFileSystem(folder))
+            return nullptr;
+        const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                               IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        if (wd < 0)
+            return nullptr;
+        auto it = listings_.find(wd);
+        if (it != listings_.end()) {
+            // Another path to a folder already kept.
+            if (it->second.dev != st.st_dev || it->second.ino != st.st_ino)
+                return nullptr;
+            wdOfPath_.insert(folder, wd);
+            return &it->second;
+        }
+        Listing fresh;
+        fresh.dev = st.st_dev;
+        fresh.ino = st.st_ino;
+        if (!readNames(folder, fresh, &st)) {
+            ::inotify_rm_watch(fd_, wd);
+            return nullptr;
+        }
+        wdOfPath_.insert(folder, wd);
+        return &listings_.emplace(wd, std::move(fresh)).first->second;
+    }
+
+    bool openQueue() {
+        if (unavailable_)
+            return false;
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        unavailable_ = fd_ < 0;
+        return fd_ >= 0;
+    }
+
+    void forgetAll() {
+        if (fd_ >= 0)
+            ::close(fd_); // drops every watch with it
+        fd_ = -1;
+        listings_.clear();
+        wdOfPath_.clear();
+    }
+
+    void forget(int wd) {
+        listings_.erase(wd);
+        for (auto it = wdOfPath_.begin(); it != wdOfPath_.end();)
+            it = it.value() == wd ? wdOfPath_.erase(it) : std::next(it);
+    }
+
+    void drainEvents() {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) {
+                // Nothing more to read (or the queue broke: keep nothing).
+                if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                    forgetAll();
+                if (n < 0 && errno == EINTR)
+                    continue;
+                return;
+            }
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    forgetAll();
+                    // Whatever else was queued belongs to watches that are gone.
+                    return;
+                }
+                const auto it = listings_.find(event->wd);
+                if (it == listings_.end())
+                    continue;
+                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                    if (!(event->mask & IN_IGNORED))
+                        ::inotify_rm_watch(fd_, event->wd);
+                    forget(event->wd);
+                    continue;
+                }
+                if (event->len == 0)
+                    continue;
+                const QString name = QFile::decodeName(event->name);
+                if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                    insertName(it->second, name);
+                else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
+                    removeName(it->second, name);
+            }
+        }
+    }
+
+    static constexpr std::size_t kMostFolders = 512;
+    QMutex mutex_;
+    int fd_ = -1;
+    bool unavailable_ = false;
+    std::unordered_map<int, Listing> listings_;
+    QHash<QString, int> wdOfPath_;
+};
+
+FolderListings& folderListings() {
+    static FolderListings listings;
+    return listings;
+}
+
+// The entry of a folder that a Windows name denotes when the exact name is not there: the
+// one entry that matches without regard to case, else (for "X.exe") the executable "X"
+// (exactly, else the one entry matching it without regard to case).
+QString findEntry(const QString& folder, const QString& name, const struct stat* folderStat) {
+    const bool exe = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+    const QString stem = exe ? name.left(name.size() - 4) : QString();
+    NameMatches byName, byStem;
+    if (!folderListings().match(folder, folderStat, name, byName, exe ? &stem : nullptr,
+                                &byStem))
+        return QString();
+    // An entry the exact look missed (a dangling link) still matches exactly.
+    if (byName.exact)
         return name;
-    if (matches == 1)
-        return found;
-    if (matches == 0 && (exactStem || programMatches == 1) &&
-        isLinuxProgram(QFileInfo(joinLinux(folder, program))))
-        return program;
+    if (byName.count == 1)
+        return byName.found;
+    if (byName.count == 0 && exe && byStem.count > 0 && (byStem.exact || byStem.count == 1)) {
+        const QString program = byStem.exact ? stem : byStem.found;
+        if (isLinuxProgram(QFileInfo(joinLinux(folder, program))))
+            return program;
+    }
     return QString();
 }
 
@@ -186,6 +416,7 @@ struct Resolved {
     QString onLinux;
     bool ok = false;
     bool looked = false; // the entry was looked at as spelled and found: `found` holds it
+    bool missing = false; // a name along the path is not in its folder
     struct stat found {};
 };
 
@@ -243,12 +474,18 @@ Resolved resolve(const QString& windowsPath) {
     }
     qsizetype exact = components.size() - 1; // components [0, exact) exist as spelled
     QString folder;
+    struct stat folderStat {};
+    bool folderLooked = false; // folderStat holds the folder names are looked for in
     for (;; --exact) {
         folder = d.linuxRoot;
         for (qsizetype i = 0; i < exact; ++i)
             folder = joinLinux(folder, components.at(i));
-        if (exact == 0 || existsExactly(folder))
+        if (exact == 0)
             break;
+        if (existsExactly(folder, &folderStat)) {
+            folderLooked = true;
+            break;
+        }
     }
     onLinux = folder;
     bool existing = true;
@@ -256,11 +493,15 @@ Resolved resolve(const QString& windowsPath) {
         QString& part = components[i];
         if (existing) {
             const QString candidate = joinLinux(onLinux, part);
-            if (i > exact && existsExactly(candidate)) {
+            struct stat st {};
+            if (i > exact && existsExactly(candidate, &st)) {
                 onLinux = candidate;
+                folderStat = st;
+                folderLooked = true;
                 continue;
             }
-            const QString found = findEntry(onLinux, part);
+            const QString found = findEntry(onLinux, part, folderLooked ? &folderStat : nullptr);
+            folderLooked = false;
             if (found.isEmpty())
                 existing = false;
             else
@@ -268,11 +509,27 @@ Resolved resolve(const QString& windowsPath) {
         }
         onLinux = joinLinux(onLinux, part);
     }
+    if (existing && folderLooked) {
+        // The last name was there as spelled below a folder found without regard to case.
+        r.found = folderStat;
+        r.looked = true;
+    }
     r.drive = drive;
     r.components = components;
     r.onLinux = onLinux;
+    r.missing = !existing;
     r.ok = true;
     return r;
+}
+
+// The entry a resolved path names, looked at once; false when it is not there.
+bool lookAt(Resolved& r) {
+    if (!r.ok || r.missing)
+        return false;
+    if (r.looked)
+        return true;
+    r.looked = existsExactly(r.onLinux, &r.found);
+    return r.looked;
 }
 
 QString windowsName(QChar drive, const QStringList& components) {
@@ -371,15 +628,16 @@ PathFacts inspect(const QString& windowsPath) {
     Resolved r = resolve(windowsPath);
     PathFacts facts;
     facts.onLinux = r.onLinux;
-    if (!r.ok)
-        return facts;
-    if (!r.looked && !existsExactly(r.onLinux, &r.found))
+    if (!lookAt(r))
         return facts;
     const mode_t mode = r.found.st_mode;
     facts.exists = true;
     facts.isDir = S_ISDIR(mode);
     facts.isFile = S_ISREG(mode);
     facts.size = qint64(r.found.st_size);
+    facts.permissions = unsigned(mode & 0777);
+    facts.modifiedSecs = qint64(r.found.st_mtim.tv_sec);
+    facts.modifiedNsecs = long(r.found.st_mtim.tv_nsec);
     const uid_t uid = ::geteuid();
     facts.readable = uid == 0 || (r.found.st_uid == uid ? (mode & S_IRUSR)
                                   : r.found.st_gid == ::getegid() ? (mode & S_IRGRP)
@@ -387,10 +645,11 @@ PathFacts inspect(const QString& windowsPath) {
     return facts;
 }
 
-QString toWindowsPath(const QString& linuxPath) {
-    if (linuxPath.isEmpty())
-        return QString();
-    const QString path = QDir::cleanPath(QDir(linuxPath).absolutePath());
+namespace {
+
+// The Windows name of a clean absolute Linux path; `known` is the entry's stat when the caller
+// has looked at it (else the program rule looks for itself).
+QString windowsPathOf(const QString& path, const struct stat* known) {
     auto under = [](const QString& p, const QString& folder, QString* rest) {
         if (p == folder) {
             rest->clear();
@@ -434,12 +693,35 @@ QString toWindowsPath(const QString& linuxPath) {
     }
 
     QStringList components = bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!components.isEmpty()) {
+    // Only a file without a dot in its name can be a program: anything else keeps its name
+    // without a further look.
+    if (!components.isEmpty() && !components.last().contains(QLatin1Char('.')) &&
+        (!known || S_ISREG(known->st_mode))) {
         const QFileInfo info(path);
         if (isLinuxProgram(info) && !QFileInfo::exists(path + QStringLiteral(".exe")))
             components.last() = windowsEntryName(info);
     }
     return windowsName(best, components);
+}
+
+} // namespace
+
+QString toWindowsPath(const QString& linuxPath) {
+    if (linuxPath.isEmpty())
+        return QString();
+    return windowsPathOf(QDir::cleanPath(QDir(linuxPath).absolutePath()), nullptr);
+}
+
+QString existingWindowsPath(const QString& windowsPath) {
+    Resolved r = resolve(windowsPath);
+    if (!lookAt(r))
+        return QString();
+    // Resolved paths are clean already; only a machine root given as a relative path is not
+    // absolute.
+    return windowsPathOf(r.onLinux.startsWith(QLatin1Char('/'))
+                             ? r.onLinux
+                             : QDir::cleanPath(QDir(r.onLinux).absolutePath()),
+                         &r.found);
 }
 
 bool isLinuxProgram(const QFileInfo& info) {
@@ -494,8 +776,8 @@ bool setCurrentDrive(QChar letter) {
 }
 
 bool setCurrentDirectory(const QString& windowsPath) {
-    const Resolved r = resolve(windowsPath);
-    if (!r.ok || !QFileInfo(r.onLinux).isDir())
+    Resolved r = resolve(windowsPath);
+    if (!lookAt(r) || !S_ISDIR(r.found.st_mode))
         return false;
     State& s = state();
     QMutexLocker lock(&s.mutex);

@@ -58,8 +58,14 @@ struct PathFacts {
     bool isFile = false;
     bool readable = false;
     qint64 size = 0;
+    unsigned permissions = 0;  // the rwx bits for owner, group and others
+    qint64 modifiedSecs = 0;   // last written, seconds and nanoseconds since 1970 (UTC)
+    long modifiedNsecs = 0;
 };
 PathFacts inspect(const QString& windowsPath);
+// The Windows name of an existing entry as it is spelled on the disk (see toWindowsPath);
+// empty when the entry is not there.
+QString existingWindowsPath(const QString& windowsPath);
 // Linux path to its Windows name: under <root>/drive_c it is C:\..., else Z:\...
 // A folder keeps no trailing separator except a drive root ("C:\"); a Linux program
 // "X" is "X.exe" (see windowsEntryName). An empty path has no Windows name.

@@ -2,13 +2,17 @@
 
 #include "platform/machine/Machine.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 
 namespace kvstkit {
@@ -23,7 +27,26 @@ struct OpenAction {
 struct LogState {
     bool enabled = false;
     QString linuxPath;
+    // Kept open while logging is on, so a long setup does not open the file for every line.
+    // Each line is one write of its own, in the file the moment it returns; a file taken away
+    // is opened again by its name, as a fresh open would.
+    int fd = -1;
     std::vector<OpenAction> actions;
+
+    bool open() {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return true;
+        close();
+        fd = ::open(QFile::encodeName(linuxPath).constData(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        return fd >= 0;
+    }
+    void close() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
 };
 
 LogState& logState() {
@@ -46,12 +69,17 @@ long appendLine(const QStringList& fields) {
     QStringList parts;
     for (const QString& f : fields)
         parts << flat(f);
-    QFile file(s.linuxPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!s.open())
         return kLogWriteFailed;
     const QByteArray line = (parts.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(line) != line.size() || !file.flush())
-        return kLogWriteFailed;
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t n = ::write(s.fd, line.constData() + done, std::size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return kLogWriteFailed;
+        done += n;
+    }
     return 0;
 }
 
@@ -104,12 +132,17 @@ QString startMenuFolder(const QString& folderName) {
 long EnableLogging(const QString& logPath) {
     LogState& s = logState();
     const QString native = win::machine::toLinuxPath(logPath);
-    QFile file(native);
-    if (native.isEmpty() || QFileInfo(native).isDir() ||
-        !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (native.isEmpty() || QFileInfo(native).isDir())
         return kLogWriteFailed;
-    s.enabled = true;
+    const QString previous = s.linuxPath;
+    s.close();
     s.linuxPath = native;
+    if (!s.open()) {
+        // A log that was on stays with its own file.
+        s.linuxPath = previous;
+        return kLogWriteFailed;
+    }
+    s.enabled = true;
     s.actions.clear();
     return 0;
 }
@@ -119,6 +152,7 @@ long DisableLogging() {
     if (!s.enabled)
         return kLogNotEnabled;
     s.enabled = false;
+    s.close();
     s.actions.clear();
     return 0;
 }
@@ -189,10 +223,9 @@ long SyncShell(const QString& program, const QStringList& arguments, int /*windo
 }
 
 long GetLongPathName(const QString& path, QString* buffer, long bufferLength) {
-    const QString native = win::machine::toLinuxPath(path);
-    if (native.isEmpty() || !QFileInfo::exists(native))
+    QString longPath = win::machine::existingWindowsPath(path);
+    if (longPath.isEmpty())
         return 0;
-    QString longPath = win::machine::toWindowsPath(native);
     // The caller's trailing backslash stays, as the call keeps the path's own form.
     if ((path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'))) &&
         !longPath.endsWith(QLatin1Char('\\')))

@@ -3,7 +3,10 @@
 #include "platform/machine/Machine.h"
 
 #include <cstring>
+#include <fcntl.h>
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win {
 
@@ -12,14 +15,21 @@ namespace {
 const QByteArray kTag("KVVERS01");
 constexpr qint64 kTrailerSize = qint64(kVersionBlockSize) + 8;
 
-// The block at the end of the file, or an empty one.
+// The block at the end of the file, or an empty one. Read with one look at the file and one
+// read of its end: version checks run for every file a setup copies.
 QByteArray readTrailer(const QString& linuxPath) {
-    QFile file(linuxPath);
-    if (linuxPath.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() < kTrailerSize ||
-        !file.seek(file.size() - kTrailerSize))
+    if (linuxPath.isEmpty())
         return QByteArray();
-    const QByteArray trailer = file.read(kTrailerSize);
-    if (trailer.size() != kTrailerSize || !trailer.endsWith(kTag))
+    const int fd = ::open(QFile::encodeName(linuxPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st {};
+    QByteArray trailer(kTrailerSize, Qt::Uninitialized);
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kTrailerSize &&
+                      ::pread(fd, trailer.data(), std::size_t(kTrailerSize),
+                              off_t(st.st_size - kTrailerSize)) == kTrailerSize;
+    ::close(fd);
+    if (!read || !trailer.endsWith(kTag))
         return QByteArray();
     const QByteArray block = trailer.left(qsizetype(kVersionBlockSize));
     std::uint32_t signature = 0;

@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win {
@@ -48,18 +50,16 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
                               const QString& /*curDir*/, QString* tmpFile, unsigned tmpFileLength) {
     const QString source = joined(srcDir, srcName);
     const QString dest = joined(destDir, destName);
-    const QString sourceOnLinux = machine::toLinuxPath(source);
-    const QString destOnLinux = machine::toLinuxPath(dest);
-    const QFileInfo sourceInfo(sourceOnLinux);
-    if (sourceOnLinux.isEmpty() || !sourceInfo.isFile() || !sourceInfo.isReadable())
+    const machine::PathFacts from = machine::inspect(source);
+    if (from.onLinux.isEmpty() || !from.isFile || !from.readable)
         return VIF_CANNOTREADSRC;
-    if (destOnLinux.isEmpty())
+    const machine::PathFacts to = machine::inspect(dest);
+    if (to.onLinux.isEmpty())
         return VIF_CANNOTCREATE;
-    const QFileInfo destInfo(destOnLinux);
-    if (destInfo.exists()) {
-        if (!destInfo.isFile())
+    if (to.exists) {
+        if (!to.isFile)
             return VIF_CANNOTDELETE;
-        if (!(destInfo.permissions() & QFileDevice::WriteOwner))
+        if (!(to.permissions & S_IWUSR))
             return VIF_WRITEPROT;
         VS_FIXEDFILEINFO have{};
         VS_FIXEDFILEINFO offered{};
@@ -71,23 +71,42 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
     const QString tempName =
         QStringLiteral("VIF%1.TMP")
             .arg(QRandomGenerator::global()->generate() & 0xFFFFF, 5, 16, QLatin1Char('0'));
-    const QString tempOnLinux = destInfo.absolutePath() + QLatin1Char('/') + tempName;
-    QFile in(sourceOnLinux);
-    QFile out(tempOnLinux);
-    if (!in.open(QIODevice::ReadOnly))
+    const QString folderOnLinux = QFileInfo(to.onLinux).absolutePath();
+    const QByteArray tempPath = QFile::encodeName(folderOnLinux + QLatin1Char('/') + tempName);
+    const QByteArray destPath = QFile::encodeName(to.onLinux);
+    const int in = ::open(QFile::encodeName(from.onLinux).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
         return VIF_CANNOTREADSRC;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // The copy is made writable by its owner and otherwise keeps the source's permissions.
+    const mode_t mode = mode_t(from.permissions | S_IWUSR);
+    // A new file is written without a name and given its name once complete, where the file
+    // system allows; else under the temporary name, renamed at the end.
+    int out = -1;
+    if (!to.exists)
+        out = ::open(QFile::encodeName(folderOnLinux).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                     mode);
+    const bool unnamed = out >= 0;
+    if (!unnamed)
+        out = ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) {
+        ::close(in);
         return VIF_CANNOTCREATE;
+    }
+    const auto fail = [&](unsigned long code) {
+        ::close(out);
+        ::close(in);
+        if (!unnamed)
+            ::unlink(tempPath.constData());
+        return code;
+    };
     // The kernel copies between the two files itself; a file system that cannot falls back
     // to one buffer for the run (a fresh megabyte for every small file costs more than its
     // copy).
     bool copied = false;
     {
-        const int from = in.handle();
-        const int to = out.handle();
-        qint64 left = sourceInfo.size();
+        qint64 left = from.size;
         while (left > 0) {
-            const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t(left), 0);
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(left), 0);
             if (n <= 0)
                 break;
             left -= n;
@@ -95,41 +114,46 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
         copied = left == 0;
         if (!copied) {
             // Start over with plain reads and writes.
-            ::lseek(from, 0, SEEK_SET);
-            ::lseek(to, 0, SEEK_SET);
-            if (::ftruncate(to, 0) != 0) {
-                out.close();
-                QFile::remove(tempOnLinux);
-                return VIF_OUTOFSPACE;
-            }
+            ::lseek(in, 0, SEEK_SET);
+            ::lseek(out, 0, SEEK_SET);
+            if (::ftruncate(out, 0) != 0)
+                return fail(VIF_OUTOFSPACE);
         }
     }
     static QByteArray buffer(1 << 20, Qt::Uninitialized);
     while (!copied) {
-        const qint64 n = ::read(in.handle(), buffer.data(), std::size_t(buffer.size()));
-        if (n < 0) {
-            out.close();
-            QFile::remove(tempOnLinux);
-            return VIF_CANNOTREADSRC;
-        }
+        const ssize_t n = ::read(in, buffer.data(), std::size_t(buffer.size()));
+        if (n < 0)
+            return fail(VIF_CANNOTREADSRC);
         if (n == 0)
             break;
-        if (::write(out.handle(), buffer.constData(), std::size_t(n)) != n) {
-            out.close();
-            QFile::remove(tempOnLinux);
-            return VIF_OUTOFSPACE;
-        }
+        if (::write(out, buffer.constData(), std::size_t(n)) != n)
+            return fail(VIF_OUTOFSPACE);
     }
-    if (!out.flush()) {
-        out.close();
-        QFile::remove(tempOnLinux);
+    // The copy keeps the source's date, and its permissions whatever the creation mask took.
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(from.modifiedSecs), from.modifiedNsecs}};
+    ::futimens(out, times);
+    ::fchmod(out, mode);
+    if (unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(out);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, destPath.constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            ::close(out);
+            ::close(in);
+            return 0;
+        }
+        // The name was taken meanwhile (or the link cannot be made): replace it as below.
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempPath.constData(),
+                     AT_SYMLINK_FOLLOW) != 0)
+            return fail(VIF_CANNOTCREATE);
+    }
+    if (::close(out) != 0) {
+        ::close(in);
+        ::unlink(tempPath.constData());
         return VIF_OUTOFSPACE;
     }
-    out.setFileTime(sourceInfo.lastModified(), QFileDevice::FileModificationTime);
-    out.setPermissions(sourceInfo.permissions() | QFileDevice::WriteOwner);
-    out.close();
-    if (std::rename(QFile::encodeName(tempOnLinux).constData(),
-                    QFile::encodeName(destOnLinux).constData()) != 0) {
+    ::close(in);
+    if (std::rename(tempPath.constData(), destPath.constData()) != 0) {
         if (tmpFile)
             *tmpFile = tempName.left(qsizetype(tmpFileLength) - 1);
         return VIF_CANNOTRENAME | VIF_TEMPFILE;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace m = win::machine;
@@ -88,6 +89,45 @@ TEST_F(MachinePaths, AnswersFollowTheFolderAsItIsNow) {
     QFile::remove(c + q("/Program Files/Kestrova/README.TXT"));
     QFile::remove(c + q("/Program Files/Kestrova/readme.txt"));
     EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/README.TXT"));
+}
+
+// Names are looked for in folders read earlier; whatever another program does to a folder
+// afterwards must show in the next answer.
+TEST_F(MachinePaths, FoldersReadEarlierFollowChangesMadeByOtherPrograms) {
+    const QString dir = c + q("/Setup Target");
+    QDir().mkpath(dir);
+    const QString windows = q("C:\\Setup Target\\MAIN.DLL");
+    const auto shell = [](const QString& script) {
+        ASSERT_EQ(QProcess::execute(q("/bin/sh"), {q("-c"), script}), 0) << script.toStdString();
+    };
+    const auto quoted = [](const QString& path) { return q("'") + path + q("'"); };
+    EXPECT_FALSE(m::inspect(windows).exists); // the folder is read and kept
+    struct Step {
+        QString script;
+        QString expected; // Linux name the Windows name reaches
+        bool exists;
+    } steps[] = {
+        {q("touch ") + quoted(dir + q("/main.dll")), dir + q("/main.dll"), true},
+        {q("mv ") + quoted(dir + q("/main.dll")) + q(" ") + quoted(dir + q("/Main.Dll")),
+         dir + q("/Main.Dll"), true},
+        // A second spelling: the name no longer finds one entry.
+        {q("touch ") + quoted(dir + q("/MAIN.dll")), dir + q("/MAIN.DLL"), false},
+        {q("rm ") + quoted(dir + q("/Main.Dll")), dir + q("/MAIN.dll"), true},
+        {q("rm ") + quoted(dir + q("/MAIN.dll")), dir + q("/MAIN.DLL"), false},
+        // The folder moved away and another put in its place.
+        {q("touch ") + quoted(dir + q("/main.dll")) + q(" && mv ") + quoted(dir) + q(" ") +
+             quoted(dir + q(" Old")) + q(" && mkdir ") + quoted(dir) + q(" && touch ") +
+             quoted(dir + q("/Main.DLL")),
+         dir + q("/Main.DLL"), true},
+        {q("rm -r ") + quoted(dir) + q(" && mkdir ") + quoted(dir), dir + q("/MAIN.DLL"), false},
+    };
+    for (const Step& step : steps) {
+        shell(step.script);
+        const m::PathFacts facts = m::inspect(windows);
+        EXPECT_EQ(facts.onLinux, step.expected) << step.script.toStdString();
+        EXPECT_EQ(facts.exists, step.exists) << step.script.toStdString();
+        EXPECT_EQ(m::toLinuxPath(windows), step.expected) << step.script.toStdString();
+    }
 }
 
 TEST_F(MachinePaths, LinuxPathsHaveWindowsNames) {
