@@ -40,10 +40,16 @@ bool same(const QString& a, const QString& b) {
 }
 
 // The longest a path the language's file calls take; a longer one reads as not there.
-QString longOrSame(const QString& path) {
+// `found` tells whether the long form was found.
+QString longOrSame(const QString& path, bool* found = nullptr) {
     try {
-        return LongPathOf(path);
+        QString longPath = LongPathOf(path);
+        if (found)
+            *found = true;
+        return longPath;
     } catch (const vb::RuntimeError&) {
+        if (found)
+            *found = false;
         return path;
     }
 }
@@ -193,7 +199,8 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         LogAbort();
         return false;
     }
-    QString destDir = longOrSame(destDirIn);
+    bool destIsLong = false;
+    QString destDir = longOrSame(destDirIn, &destIsLong);
     common::AddBackslash(destDir);
     const QString target = destDir + destName;
     PendingFile.clear();
@@ -214,7 +221,9 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
             try {
                 sourceDir = ShortPathOf(sourceDirIn);
                 source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
-                destFolder = ShortPathOf(destDir);
+                // This machine's short form is the long one: a folder already found in its
+                // long form is not looked up again.
+                destFolder = firstAttempt && destIsLong ? destDir : ShortPathOf(destDir);
                 const bool there = firstAttempt ? existed : FileIsPresent(target);
                 dest = there ? FileNamePart(ShortPathOf(target)) : destName;
             } catch (const vb::RuntimeError& e) {

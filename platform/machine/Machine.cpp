@@ -28,6 +28,7 @@ struct State {
     QMutex mutex;
     QString rootOverride;
     QString createdRoot; // the root whose folders were last made, so they are made once
+    QString driveC;      // its C: folder
     QString programFolderOverride;
     QChar drive = QLatin1Char('C');
     // Current directory of each drive, as its components below the drive root.
@@ -76,10 +77,14 @@ DriveType driveTypeFromName(const QString& name) {
     return DriveType::Fixed;
 }
 
+using IniSections = QHash<QString, QHash<QString, QString>>;
+// One of the machine's own settings files in its root folder, as it reads now.
+IniSections machineFile(const QString& name);
+
 // The drives added by <root>/drives.ini; C: and Z: cannot be redefined.
 std::map<QChar, Drive> extraDrives() {
     std::map<QChar, Drive> drives;
-    const auto ini = readIniFile(root() + QStringLiteral("/drives.ini"));
+    const auto ini = machineFile(QStringLiteral("drives.ini"));
     const auto section = ini.find(QStringLiteral("drives"));
     if (section == ini.end())
         return drives;
@@ -101,10 +106,23 @@ std::map<QChar, Drive> extraDrives() {
     return drives;
 }
 
+// The machine's root and its C: folder, made on first use.
+std::pair<QString, QString> rootFolders() {
+    State& s = state();
+    QMutexLocker lock(&s.mutex);
+    const QString r = s.rootOverride.isEmpty() ? defaultRoot() : s.rootOverride;
+    if (s.createdRoot != r) {
+        s.driveC = r + QStringLiteral("/drive_c");
+        QDir().mkpath(s.driveC);
+        s.createdRoot = r;
+    }
+    return {r, s.driveC};
+}
+
 Drive driveOf(QChar letter) {
     letter = letter.toUpper();
     if (letter == QLatin1Char('C'))
-        return {root() + QStringLiteral("/drive_c"), DriveType::Fixed};
+        return {rootFolders().second, DriveType::Fixed};
     if (letter == QLatin1Char('Z'))
         return {QStringLiteral("/"), DriveType::Fixed};
     if (!isDriveLetter(letter))
@@ -136,6 +154,112 @@ QStringList entryNames(const QString& folder) {
     return names;
 }
 
+// Only on a local file system does the kernel report every change: not one made on another
+// machine.
+bool localFileSystem(const QString& folder) {
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // xfs
+    case 0x9123683E: // btrfs
+    case 0x01021994: // tmpfs
+    case 0x858458F6: // ramfs
+    case 0xF2F52010: // f2fs
+    case 0x2FC12FC1: // zfs
+    case 0x794C7630: // overlay
+    case 0x4D44:     // fat
+    case 0x2011BAB0: // exfat
+    case 0x5346544E: // ntfs
+    case 0x7366746E: // ntfs3
+        return true;
+    default:
+        return false;
+    }
+}
+
+
+// The settings files are asked for on nearly every path a program names, and a machine's
+// drives and kind seldom change: each file is read once and again only after the kernel
+// reports a change in the machine's folder (any file made, written, renamed or removed there).
+class SettingsFiles {
+public:
+    IniSections read(const QString& folder, const QString& name) {
+        QMutexLocker lock(&mutex_);
+        if (folder != folder_) {
+            stop();
+            folder_ = folder;
+            watchable_ = localFileSystem(folder);
+        }
+        drainEvents();
+        if (fd_ < 0 && watchable_)
+            watch();
+        if (fd_ < 0)
+            return readIniFile(folder + QLatin1Char('/') + name);
+        const auto known = files_.constFind(name);
+        if (known != files_.constEnd())
+            return *known;
+        return *files_.insert(name, readIniFile(folder + QLatin1Char('/') + name));
+    }
+
+private:
+    void stop() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+        files_.clear();
+    }
+
+    // Watched before anything is read, so no change made after the reading goes unseen.
+    void watch() {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0 &&
+            ::inotify_add_watch(fd_, QFile::encodeName(folder_).constData(),
+                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                                    IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
+                                    IN_ONLYDIR) >= 0)
+            return;
+        stop();
+        watchable_ = false;
+    }
+
+    void drainEvents() {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            files_.clear();
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                // The folder itself gone, moved or no longer watched: watch it afresh.
+                if (event->mask &
+                    (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                    stop();
+                    return;
+                }
+            }
+        }
+    }
+
+    QMutex mutex_;
+    QString folder_;
+    bool watchable_ = false;
+    int fd_ = -1;
+    QHash<QString, IniSections> files_;
+};
+
+IniSections machineFile(const QString& name) {
+    static SettingsFiles files;
+    return files.read(root(), name);
+}
+
 // What a name finds among a folder's entries: the entries equal to it without regard to case,
 // and whether one of them is spelled exactly so.
 struct NameMatches {
@@ -149,7 +273,7 @@ struct NameMatches {
 // rule out a name differing only in case. Each folder is watched before it is read, so a change
 // made by any process after that is applied to the kept names in order; a folder moved, removed
 // or left by the watch is read afresh, as is every folder when the kernel's queue overflowed.
-// Only local file systems are kept: the kernel sees no change made on another machine.
+// Only folders on local file systems are kept.
 class FolderListings {
 public:
     // The entries of `folder` matching `name` (and, when asked, `stem`) without regard to case;
@@ -236,29 +360,6 @@ private:
         }
         ::closedir(dir);
         return true;
-    }
-
-    static bool localFileSystem(const QString& folder) {
-        struct statfs fs {};
-        if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-            return false;
-        switch (static_cast<unsigned long>(fs.f_type)) {
-        case 0xEF53:     // ext2, ext3, ext4
-        case 0x58465342: // xfs
-        case 0x9123683E: // btrfs
-        case 0x01021994: // tmpfs
-        case 0x858458F6: // ramfs
-        case 0xF2F52010: // f2fs
-        case 0x2FC12FC1: // zfs
-        case 0x794C7630: // overlay
-        case 0x4D44:     // fat
-        case 0x2011BAB0: // exfat
-        case 0x5346544E: // ntfs
-        case 0x7366746E: // ntfs3
-            return true;
-        default:
-            return false;
-        }
     }
 
     const Listing* listingOf(const QString& folder, const struct stat& st) {
@@ -420,8 +521,76 @@ struct Resolved {
     struct stat found {};
 };
 
-Resolved resolve(const QString& windowsPath) {
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+// A full path of plain names ("C:\\A\\B.TXT", no "." or ".."), spelled on Linux as it stands;
+// false for any other path.
+bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& onLinux) {
+    if (windowsPath.size() < 3 || windowsPath.at(1) != QLatin1Char(':') ||
+        !isDriveLetter(windowsPath.at(0)) || !isSeparator(windowsPath.at(2)))
+        return false;
+    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
+        if (windowsPath.at(i) != QLatin1Char('.') || !isSeparator(windowsPath.at(i - 1)))
+            continue;
+        const qsizetype end = i + 1 < windowsPath.size() && windowsPath.at(i + 1) == QLatin1Char('.')
+                                  ? i + 2
+                                  : i + 1;
+        if (end == windowsPath.size() || isSeparator(windowsPath.at(end)))
+            return false;
+    }
+    drive = windowsPath.at(0).toUpper();
+    d = driveOf(drive);
+    onLinux = d.linuxRoot;
+    if (onLinux.isEmpty())
+        return true;
+    onLinux.reserve(onLinux.size() + windowsPath.size());
+    bool separator = true; // the one after the drive
+    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
+        const QChar c = windowsPath.at(i);
+        if (isSeparator(c)) {
+            separator = true;
+            continue;
+        }
+        if (separator && !onLinux.endsWith(QLatin1Char('/')))
+            onLinux += QLatin1Char('/');
+        separator = false;
+        onLinux += c;
+    }
+    return true;
+}
+
+QStringList plainComponents(const QString& windowsPath) {
+    QString rest = windowsPath.mid(3);
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// `withComponents`: the caller wants the path's components even when the path is there.
+Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     Resolved r;
+    // The common case, a full path that is there as spelled: one look, no further work.
+    bool lookedWhole = false;
+    {
+        QChar drive;
+        Drive d;
+        QString onLinux;
+        if (plainFullPath(windowsPath, drive, d, onLinux)) {
+            if (onLinux.isEmpty())
+                return r;
+            if (onLinux == d.linuxRoot || existsExactly(onLinux, &r.found)) {
+                r.looked = onLinux != d.linuxRoot;
+                r.drive = drive;
+                r.onLinux = onLinux;
+                if (withComponents)
+                    r.components = plainComponents(windowsPath);
+                r.ok = true;
+                return r;
+            }
+            lookedWhole = true;
+        }
+    }
     QString path = windowsPath;
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     QChar drive;
@@ -463,7 +632,7 @@ Resolved resolve(const QString& windowsPath) {
     QString onLinux = d.linuxRoot;
     for (const QString& part : components)
         onLinux = joinLinux(onLinux, part);
-    if (!components.isEmpty() && existsExactly(onLinux, &r.found))
+    if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, &r.found))
         r.looked = true;
     if (components.isEmpty() || r.looked) {
         r.drive = drive;
@@ -539,14 +708,7 @@ QString windowsName(QChar drive, const QStringList& components) {
 } // namespace
 
 QString root() {
-    State& s = state();
-    QMutexLocker lock(&s.mutex);
-    const QString r = s.rootOverride.isEmpty() ? defaultRoot() : s.rootOverride;
-    if (s.createdRoot != r) {
-        QDir().mkpath(r + QStringLiteral("/drive_c"));
-        s.createdRoot = r;
-    }
-    return r;
+    return rootFolders().first;
 }
 
 void setRoot(const QString& linuxPath) {
@@ -601,7 +763,7 @@ QString driveRoot(QChar letter) {
 
 PlatformKind platformKind() {
     PlatformKind kind;
-    const auto ini = readIniFile(root() + QStringLiteral("/machine.ini"));
+    const auto ini = machineFile(QStringLiteral("machine.ini"));
     const auto section = ini.value(QStringLiteral("platform"));
     kind.nt =
         section.value(QStringLiteral("family")).compare(QLatin1String("NT"), Qt::CaseInsensitive) ==
@@ -612,7 +774,7 @@ PlatformKind platformKind() {
 }
 
 bool protocolSequenceInstalled(const QString& protseq) {
-    const auto ini = readIniFile(root() + QStringLiteral("/machine.ini"));
+    const auto ini = machineFile(QStringLiteral("machine.ini"));
     const QString listed = ini.value(QStringLiteral("network")).value(QStringLiteral("protocolsequences"));
     const QStringList names = listed.split(QLatin1Char(','), Qt::SkipEmptyParts);
     return !protseq.isEmpty() && std::any_of(names.begin(), names.end(), [&](const QString& n) {
@@ -638,10 +800,12 @@ PathFacts inspect(const QString& windowsPath) {
     facts.permissions = unsigned(mode & 0777);
     facts.modifiedSecs = qint64(r.found.st_mtim.tv_sec);
     facts.modifiedNsecs = long(r.found.st_mtim.tv_nsec);
-    const uid_t uid = ::geteuid();
-    facts.readable = uid == 0 || (r.found.st_uid == uid ? (mode & S_IRUSR)
-                                  : r.found.st_gid == ::getegid() ? (mode & S_IRGRP)
-                                                                  : (mode & S_IROTH));
+    // The programs never change their user: it is asked once.
+    static const uid_t uid = ::geteuid();
+    static const gid_t gid = ::getegid();
+    facts.readable = uid == 0 || (r.found.st_uid == uid   ? (mode & S_IRUSR)
+                                  : r.found.st_gid == gid ? (mode & S_IRGRP)
+                                                          : (mode & S_IROTH));
     return facts;
 }
 
@@ -776,7 +940,7 @@ bool setCurrentDrive(QChar letter) {
 }
 
 bool setCurrentDirectory(const QString& windowsPath) {
-    Resolved r = resolve(windowsPath);
+    Resolved r = resolve(windowsPath, true);
     if (!lookAt(r) || !S_ISDIR(r.found.st_mode))
         return false;
     State& s = state();
