@@ -180,6 +180,28 @@ bool localFileSystem(const QString& folder) {
 }
 
 
+// Hands each event queued on a change queue to `take`, in order, until the queue is empty or
+// `take` returns false; false when the queue could not be read.
+template <typename Take>
+bool readQueuedEvents(int fd, Take&& take) {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return true;
+        if (n <= 0)
+            return false;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (!take(*event))
+                return true;
+        }
+    }
+}
+
 // The settings files are asked for on nearly every path a program names, and a machine's
 // drives and kind seldom change: each file is read once and again only after the kernel
 // reports a change in the machine's folder (any file made, written, renamed or removed there).
@@ -225,27 +247,18 @@ private:
     }
 
     void drainEvents() {
-        if (fd_ < 0)
-            return;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            files_.clear();
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-                // The folder itself gone, moved or no longer watched: watch it afresh.
-                if (event->mask &
+        // Any change in the folder makes every file be read again; the folder itself gone,
+        // moved or no longer watched is watched afresh.
+        if (fd_ >= 0 && !readQueuedEvents(fd_, [this](const inotify_event& event) {
+                files_.clear();
+                if (event.mask &
                     (IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
                     stop();
-                    return;
+                    return false;
                 }
-            }
-        }
+                return true;
+            }))
+            stop();
     }
 
     QMutex mutex_;
@@ -426,45 +439,36 @@ private:
     }
 
     void drainEvents() {
-        if (fd_ < 0)
-            return;
-        alignas(inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n <= 0) {
-                // Nothing more to read (or the queue broke: keep nothing).
-                if (n == 0 || (errno != EAGAIN && errno != EINTR))
-                    forgetAll();
-                if (n < 0 && errno == EINTR)
-                    continue;
-                return;
-            }
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += ssize_t(sizeof(inotify_event) + event->len);
-                if (event->mask & IN_Q_OVERFLOW) {
-                    forgetAll();
-                    // Whatever else was queued belongs to watches that are gone.
-                    return;
-                }
-                const auto it = listings_.find(event->wd);
-                if (it == listings_.end())
-                    continue;
-                if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
-                    if (!(event->mask & IN_IGNORED))
-                        ::inotify_rm_watch(fd_, event->wd);
-                    forget(event->wd);
-                    continue;
-                }
-                if (event->len == 0)
-                    continue;
-                const QString name = QFile::decodeName(event->name);
-                if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    insertName(it->second, name);
-                else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
-                    removeName(it->second, name);
-            }
+        if (fd_ >= 0 && !readQueuedEvents(fd_, [this](const inotify_event& event) {
+                return apply(event);
+            }))
+            forgetAll(); // the queue broke: keep nothing
+    }
+
+    // One reported change applied to the kept names; false when nothing kept is left.
+    bool apply(const inotify_event& event) {
+        if (event.mask & IN_Q_OVERFLOW) {
+            // Changes were lost: every folder is read afresh.
+            forgetAll();
+            return false;
         }
+        const auto it = listings_.find(event.wd);
+        if (it == listings_.end())
+            return true;
+        if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+            if (!(event.mask & IN_IGNORED))
+                ::inotify_rm_watch(fd_, event.wd);
+            forget(event.wd);
+            return true;
+        }
+        if (event.len == 0)
+            return true;
+        const QString name = QFile::decodeName(event.name);
+        if (event.mask & (IN_CREATE | IN_MOVED_TO))
+            insertName(it->second, name);
+        else if (event.mask & (IN_DELETE | IN_MOVED_FROM))
+            removeName(it->second, name);
+        return true;
     }
 
     static constexpr std::size_t kMostFolders = 512;

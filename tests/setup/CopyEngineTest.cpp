@@ -127,6 +127,53 @@ TEST_F(CopyEngine, VersionsAndDatesDecideWhetherTheTargetIsUpToDate) {
     EXPECT_EQ(RegistrationList[0].FileName, q("C:\\KV\\B"));
 }
 
+TEST_F(CopyEngine, ACopyKeepsItsSourcesDateAndPermissionsAndIsWritableByItsOwner) {
+    using P = QFileDevice;
+    const P::Permissions readAll = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    struct Case {
+        const char* name;
+        bool targetThere;
+        P::Permissions source;
+        P::Permissions copied;
+    } cases[] = {
+        {"NEW.EXE", false, readAll | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther,
+         readAll | P::WriteOwner | P::ExeOwner | P::ExeGroup | P::ExeOther},
+        {"READONLY.DAT", false, readAll, readAll | P::WriteOwner},
+        // Whatever the creation mask takes away.
+        {"GROUP.DAT", false, readAll | P::WriteOwner | P::WriteGroup | P::WriteOther,
+         readAll | P::WriteOwner | P::WriteGroup | P::WriteOther},
+        {"OLD.DAT", true, P::ReadOwner | P::ReadGroup, P::ReadOwner | P::WriteOwner | P::ReadGroup},
+    };
+    const QDateTime when(QDate(1996, 8, 20), QTime(10, 30, 15, 250), Qt::UTC);
+    QByteArray lines;
+    int n = 0;
+    for (const Case& k : cases) {
+        source(k.name, QByteArray("new ") + k.name);
+        setModified(c + q("/SOURCE/") + q(k.name), when);
+        ASSERT_TRUE(QFile::setPermissions(c + q("/SOURCE/") + q(k.name), k.source));
+        if (k.targetThere) {
+            // Older than the list's date, so it is replaced.
+            writeFile(c + q("/KV/") + q(k.name), "old");
+            setModified(c + q("/KV/") + q(k.name), when.addYears(-1));
+        }
+        lines += QStringLiteral("File%1=1,,%2,%2,$(AppPath),,,1/1/96,1\n").arg(++n).arg(k.name).toUtf8();
+    }
+    list(lines);
+    machine.answers = {vb::vbYes}; // the overwrite warning: go on
+    CopySectionFiles(q("Files"));
+    const P::Permissions bits = readAll | P::WriteOwner | P::WriteGroup | P::WriteOther |
+                                P::ExeOwner | P::ExeGroup | P::ExeOther;
+    for (const Case& k : cases) {
+        const QFileInfo copy(c + q("/KV/") + q(k.name));
+        EXPECT_EQ(kvtest::readAll(copy.filePath()), QByteArray("new ") + k.name) << k.name;
+        EXPECT_EQ(copy.lastModified().toUTC(), when) << k.name;
+        EXPECT_EQ(copy.permissions() & bits, k.copied) << k.name;
+    }
+    // Nothing but the copies is left in the folder.
+    EXPECT_EQ(QDir(c + q("/KV")).entryList(QDir::Files, QDir::Name),
+              (QStringList{q("GROUP.DAT"), q("NEW.EXE"), q("OLD.DAT"), q("READONLY.DAT")}));
+}
+
 TEST_F(CopyEngine, ASplitFileIsJoinedAndInstalledUnderItsFirstLine) {
     source("BIG.1", "one-");
     source("BIG.2", "two-");

@@ -223,6 +223,12 @@ TEST_F(MachineTest, DrivesIniAddsLetters) {
     EXPECT_EQ(m::toLinuxPath(q("d:\\DOCS\\A.TXT")), media.path() + q("/Docs/a.txt"));
     EXPECT_EQ(m::toWindowsPath(media.path() + q("/Docs/a.txt")), q("D:\\Docs\\a.txt"));
     EXPECT_TRUE(m::setCurrentDrive(QChar('D')));
+    // The file changed while the program runs: the drives follow it.
+    writeFile(machine.root() + q("/drives.ini"), "[Drives]\nE=/mnt/dvd,cdrom\n");
+    EXPECT_EQ(m::driveRoot(QChar('D')), QString());
+    EXPECT_EQ(m::driveRoot(QChar('E')), q("/mnt/dvd"));
+    QFile::remove(machine.root() + q("/drives.ini"));
+    EXPECT_EQ(m::driveType(QChar('E')), m::DriveType::NoRootDir);
 }
 
 TEST_F(MachineTest, PlatformKindComesFromMachineIni) {
@@ -239,10 +245,12 @@ TEST_F(MachineTest, PlatformKindComesFromMachineIni) {
         {"[Other]\nFamily=NT\n", false, true},
     };
     const QString ini = machine.root() + q("/machine.ini");
+    // Each file is written over the one before, as an editor saving it would.
     for (const Case& k : cases) {
-        QFile::remove(ini);
         if (k.ini)
             writeFile(ini, k.ini);
+        else
+            QFile::remove(ini);
         const m::PlatformKind kind = m::platformKind();
         EXPECT_EQ(kind.nt, k.nt) << (k.ini ? k.ini : "(none)");
         EXPECT_EQ(kind.newShell, k.newShell) << (k.ini ? k.ini : "(none)");
