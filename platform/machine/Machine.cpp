@@ -549,7 +549,12 @@ bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& 
     onLinux = d.linuxRoot;
     if (onLinux.isEmpty())
         return true;
-    onLinux.reserve(onLinux.size() + windowsPath.size());
+    // Each run of separators becomes one slash; none is left at the end.
+    const qsizetype base = onLinux.size();
+    const bool rootSlash = onLinux.endsWith(QLatin1Char('/'));
+    onLinux.resize(base + windowsPath.size() - 2);
+    QChar* out = onLinux.data() + base;
+    qsizetype n = 0;
     bool separator = true; // the one after the drive
     for (qsizetype i = 3; i < windowsPath.size(); ++i) {
         const QChar c = windowsPath.at(i);
@@ -557,11 +562,12 @@ bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& 
             separator = true;
             continue;
         }
-        if (separator && !onLinux.endsWith(QLatin1Char('/')))
-            onLinux += QLatin1Char('/');
+        if (separator && !(n == 0 && rootSlash))
+            out[n++] = QLatin1Char('/');
         separator = false;
-        onLinux += c;
+        out[n++] = c;
     }
+    onLinux.truncate(base + n);
     return true;
 }
 

@@ -67,12 +67,18 @@ TEST_F(MachinePaths, WindowsNamesReachLinuxEntries) {
         {"C:\\Program Files\\KESTROVA\\KVREMIND.exe", "/Program Files/Kestrova/KVRemind"},
         {"C:\\Program Files\\Kestrova\\notes\\below.txt",
          "/Program Files/Kestrova/notes/below.txt"},
+        // Runs of separators are one; names of dots other than "." and ".." are names.
+        {"C:\\\\Program Files\\\\\\Kestrova//qdb.dbf\\", "/Program Files/Kestrova/qdb.dbf"},
+        {"C:/Program Files//Kestrova/", "/Program Files/Kestrova"},
+        {"C:\\Program Files\\Kestrova\\...", "/Program Files/Kestrova/..."},
+        {"C:\\Program Files\\.Kestrova\\..\\Kestrova\\.qdb", "/Program Files/Kestrova/.qdb"},
     };
     for (const Case& k : cases) {
         const QString expected = c + q(k.onLinux);
         EXPECT_EQ(m::toLinuxPath(q(k.windows)), expected) << k.windows;
     }
     EXPECT_EQ(m::toLinuxPath(q("Z:\\")), q("/"));
+    EXPECT_EQ(m::toLinuxPath(q("Z:\\\\tmp//")), q("/tmp"));
     EXPECT_EQ(m::toLinuxPath(q("z:\\usr\\BIN")),
               QFileInfo::exists(q("/usr/bin")) ? q("/usr/bin") : q("/usr/BIN"));
     EXPECT_EQ(m::toLinuxPath(q("Q:\\x.txt")), QString());
