@@ -37,6 +37,18 @@ bool versionOf(const QString& path, VS_FIXEDFILEINFO& info) {
     return true;
 }
 
+// Gives a file written without a name its name: straight from its handle where the process
+// may, else through the handle's entry in /proc.
+bool nameUnnamed(int fd, const QByteArray& path) {
+    if (::linkat(fd, "", AT_FDCWD, path.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) ==
+           0;
+}
+
 bool older(const VS_FIXEDFILEINFO& a, const VS_FIXEDFILEINFO& b) {
     if (a.dwFileVersionMS != b.dwFileVersionMS)
         return a.dwFileVersionMS < b.dwFileVersionMS;
@@ -135,16 +147,13 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
     ::futimens(out, times);
     ::fchmod(out, mode);
     if (unnamed) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(out);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, destPath.constData(),
-                     AT_SYMLINK_FOLLOW) == 0) {
+        if (nameUnnamed(out, destPath)) {
             ::close(out);
             ::close(in);
             return 0;
         }
         // The name was taken meanwhile (or the link cannot be made): replace it as below.
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tempPath.constData(),
-                     AT_SYMLINK_FOLLOW) != 0)
+        if (!nameUnnamed(out, tempPath))
             return fail(VIF_CANNOTCREATE);
     }
     if (::close(out) != 0) {
