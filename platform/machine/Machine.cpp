@@ -5,11 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
-#include <unordered_map>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +14,11 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace win::machine {
 
@@ -179,11 +179,9 @@ bool localFileSystem(const QString& folder) {
     }
 }
 
-
 // Hands each event queued on a change queue to `take`, in order, until the queue is empty or
 // `take` returns false; false when the queue could not be read.
-template <typename Take>
-bool readQueuedEvents(int fd, Take&& take) {
+template <typename Take> bool readQueuedEvents(int fd, Take&& take) {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -236,11 +234,10 @@ private:
     // Watched before anything is read, so no change made after the reading goes unseen.
     void watch() {
         fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd_ >= 0 &&
-            ::inotify_add_watch(fd_, QFile::encodeName(folder_).constData(),
-                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
-                                    IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
-                                    IN_ONLYDIR) >= 0)
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder_).constData(),
+                                            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                                IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB |
+                                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) >= 0)
             return;
         stop();
         watchable_ = false;
@@ -348,8 +345,8 @@ private:
 
     // Reads the folder's names; `sameAs`, when given, must be the folder read.
     static bool readNames(const QString& folder, Listing& into, const struct stat* sameAs) {
-        const int fd = ::open(QFile::encodeName(folder).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return false;
         if (sameAs) {
@@ -439,9 +436,8 @@ private:
     }
 
     void drainEvents() {
-        if (fd_ >= 0 && !readQueuedEvents(fd_, [this](const inotify_event& event) {
-                return apply(event);
-            }))
+        if (fd_ >= 0 &&
+            !readQueuedEvents(fd_, [this](const inotify_event& event) { return apply(event); }))
             forgetAll(); // the queue broke: keep nothing
     }
 
@@ -491,8 +487,7 @@ QString findEntry(const QString& folder, const QString& name, const struct stat*
     const bool exe = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
     const QString stem = exe ? name.left(name.size() - 4) : QString();
     NameMatches byName, byStem;
-    if (!folderListings().match(folder, folderStat, name, byName, exe ? &stem : nullptr,
-                                &byStem))
+    if (!folderListings().match(folder, folderStat, name, byName, exe ? &stem : nullptr, &byStem))
         return QString();
     // An entry the exact look missed (a dangling link) still matches exactly.
     if (byName.exact)
@@ -520,7 +515,7 @@ struct Resolved {
     QStringList components; // below the drive root, as found on disk where they exist
     QString onLinux;
     bool ok = false;
-    bool looked = false; // the entry was looked at as spelled and found: `found` holds it
+    bool looked = false;  // the entry was looked at as spelled and found: `found` holds it
     bool missing = false; // a name along the path is not in its folder
     struct stat found {};
 };
@@ -538,9 +533,8 @@ bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& 
     for (qsizetype i = 3; i < windowsPath.size(); ++i) {
         if (windowsPath.at(i) != QLatin1Char('.') || !isSeparator(windowsPath.at(i - 1)))
             continue;
-        const qsizetype end = i + 1 < windowsPath.size() && windowsPath.at(i + 1) == QLatin1Char('.')
-                                  ? i + 2
-                                  : i + 1;
+        const qsizetype end =
+            i + 1 < windowsPath.size() && windowsPath.at(i + 1) == QLatin1Char('.') ? i + 2 : i + 1;
         if (end == windowsPath.size() || isSeparator(windowsPath.at(end)))
             return false;
     }
@@ -785,7 +779,8 @@ PlatformKind platformKind() {
 
 bool protocolSequenceInstalled(const QString& protseq) {
     const auto ini = machineFile(QStringLiteral("machine.ini"));
-    const QString listed = ini.value(QStringLiteral("network")).value(QStringLiteral("protocolsequences"));
+    const QString listed =
+        ini.value(QStringLiteral("network")).value(QStringLiteral("protocolsequences"));
     const QStringList names = listed.split(QLatin1Char(','), Qt::SkipEmptyParts);
     return !protseq.isEmpty() && std::any_of(names.begin(), names.end(), [&](const QString& n) {
         return n.trimmed().compare(protseq, Qt::CaseInsensitive) == 0;

@@ -58,8 +58,8 @@ struct PathFacts {
     bool isFile = false;
     bool readable = false;
     qint64 size = 0;
-    unsigned permissions = 0;  // the rwx bits for owner, group and others
-    qint64 modifiedSecs = 0;   // last written, seconds and nanoseconds since 1970 (UTC)
+    unsigned permissions = 0; // the rwx bits for owner, group and others
+    qint64 modifiedSecs = 0;  // last written, seconds and nanoseconds since 1970 (UTC)
     long modifiedNsecs = 0;
 };
 PathFacts inspect(const QString& windowsPath);

@@ -45,8 +45,7 @@ bool nameUnnamed(int fd, const QByteArray& path) {
     if (errno == EEXIST)
         return false;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) ==
-           0;
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool older(const VS_FIXEDFILEINFO& a, const VS_FIXEDFILEINFO& b) {

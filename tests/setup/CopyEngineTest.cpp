@@ -156,7 +156,8 @@ TEST_F(CopyEngine, ACopyKeepsItsSourcesDateAndPermissionsAndIsWritableByItsOwner
             writeFile(c + q("/KV/") + q(k.name), "old");
             setModified(c + q("/KV/") + q(k.name), when.addYears(-1));
         }
-        lines += QStringLiteral("File%1=1,,%2,%2,$(AppPath),,,1/1/96,1\n").arg(++n).arg(k.name).toUtf8();
+        lines +=
+            QStringLiteral("File%1=1,,%2,%2,$(AppPath),,,1/1/96,1\n").arg(++n).arg(k.name).toUtf8();
     }
     list(lines);
     machine.answers = {vb::vbYes}; // the overwrite warning: go on
