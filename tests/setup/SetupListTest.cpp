@@ -155,6 +155,20 @@ TEST_F(SetupList, AGapInTheNumberingEndsTheReading) {
     EXPECT_EQ(readAll(q("Other")).size(), 0u);
 }
 
+TEST_F(SetupList, SectionsAndLinesAreFoundWithoutRegardToCase) {
+    list("[FILES]\nfile1=1,,A,A,,,,1/1/96,1\nFILE2=1,,B,B,,,,1/1/96,2\nFile10=1,,J,J,,,,1/1/96,3\n"
+         "[Other]\nFile1=1,,O,O,,,,1/1/96,4\n");
+    for (const char* section : {"Files", "files", "FILES"})
+        EXPECT_EQ(readAll(q(section)).size(), 2u) << section;
+    // A pass over another section right after reads that section's lines.
+    const auto other = readAll(q("Other"));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].DestName, q("O"));
+    FileRecord r;
+    ASSERT_TRUE(ParseFileLine(q("Files"), 10, r)); // a line read outside a pass
+    EXPECT_EQ(r.DestName, q("J"));
+}
+
 TEST(SetupListFields, NextListFieldReadsPlainAndQuotedFields) {
     struct Case {
         const char* line;
