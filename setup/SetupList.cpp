@@ -9,7 +9,7 @@
 #include "setup/SetupPaths.h"
 #include "setup/SetupRegistry.h"
 
-#include <cstdio>
+#include <charconv>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -141,15 +141,15 @@ QString readListValue(const QString& file, const QString& sectionKey, const QStr
 // The key of file line n, written into the pass's own text: a long list does not build a
 // new key for every line.
 const QString& fileLineKey(int n) {
-    char digits[16];
-    const int count = std::snprintf(digits, sizeof digits, "%d", n);
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     QString& key = pass.lineKey;
-    key.resize(4 + count);
+    key.resize(4 + (end - digits));
     QChar* out = key.data();
     for (const char c : {'f', 'i', 'l', 'e'})
         *out++ = QLatin1Char(c);
-    for (int i = 0; i < count; ++i)
-        *out++ = QLatin1Char(digits[i]);
+    for (const char* c = digits; c != end; ++c)
+        *out++ = QLatin1Char(*c);
     return key;
 }
 
