@@ -4,6 +4,7 @@
 #include "platform/runtime/Val.h"
 #include "setup/SetupPathText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -145,6 +146,8 @@ void SetVersion(win::VS_FIXEDFILEINFO& v, int major, int minor, int build, int r
 QString NextListField(const QString& text, qsizetype& position, bool& failed) {
     const QStringView line(text);
     failed = true;
+    // A position past the end reads as the end.
+    position = std::min(position, line.size());
     while (position < line.size() && line[position] == u' ')
         ++position;
     QStringView field;

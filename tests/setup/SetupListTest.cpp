@@ -187,6 +187,7 @@ TEST(SetupListFields, NextListFieldReadsPlainAndQuotedFields) {
         {" ,x", 0, "", true, 1},
         {"\"\",x", 0, "", true, 2},
         {"x,", 2, "", true, 2},
+        {"x,", 5, "", true, 2}, // past the end: nothing to read
     };
     for (const Case& k : cases) {
         qsizetype pos = k.from;
