@@ -36,8 +36,22 @@ QString environmentTemp() {
     return QString();
 }
 
+qsizetype driveIndex(QChar letter) {
+    return DriveLetters.indexOf(letter, 0, Qt::CaseInsensitive);
+}
+
 qsizetype driveIndex(const QString& drive) {
-    return drive.isEmpty() ? -1 : DriveLetters.indexOf(drive.left(1), 0, Qt::CaseInsensitive);
+    return drive.isEmpty() ? -1 : driveIndex(drive.at(0));
+}
+
+std::int64_t roundToCluster(std::int64_t size, qsizetype drive) {
+    if (drive < 0)
+        return size;
+    const std::int64_t cluster = DriveSpaceTable[std::size_t(drive)].ClusterBytes;
+    // A drive whose unit could not be read counts its files unrounded.
+    if (cluster <= 0 || size % cluster == 0)
+        return size;
+    return size + (cluster - size % cluster);
 }
 
 qsizetype addDrive(const QString& letter) {
@@ -95,14 +109,7 @@ std::int64_t FreeSpaceOf(const QString& drive) {
 }
 
 std::int64_t RoundToCluster(std::int64_t size, const QString& drive) {
-    const qsizetype i = driveIndex(drive);
-    if (i < 0)
-        return size;
-    const std::int64_t cluster = DriveSpaceTable[std::size_t(i)].ClusterBytes;
-    // A drive whose unit could not be read counts its files unrounded.
-    if (cluster <= 0 || size % cluster == 0)
-        return size;
-    return size + (cluster - size % cluster);
+    return roundToCluster(size, driveIndex(drive));
 }
 
 void InitDriveTables() {
@@ -128,14 +135,12 @@ void MeasureSection(const QString& section) {
         for (int n = 1; ParseFileLine(section, n, record); ++n) {
             if (!record.TargetDir.isEmpty()) {
                 LastLineSplit = record.Split;
-                const QString letter = record.TargetDir.left(1);
-                drive = driveIndex(letter);
+                drive = driveIndex(record.TargetDir.at(0));
                 if (drive < 0)
-                    drive = addDrive(letter);
-                rounded = RoundToCluster(record.FileSize, letter);
+                    drive = addDrive(record.TargetDir.left(1));
+                rounded = roundToCluster(record.FileSize, drive);
                 SectionBytes += rounded;
-                const QString target = record.TargetDir + record.DestName;
-                ExistingFileSize = PresentFileLength(target);
+                ExistingFileSize = PresentFileLength(record.TargetDir + record.DestName);
             }
             if (!record.Split && drive >= 0) {
                 if (LastLineSplit && JoinFileSpace < rounded)

@@ -9,6 +9,7 @@
 #include "setup/SetupPaths.h"
 #include "setup/SetupRegistry.h"
 
+#include <charconv>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -29,7 +30,7 @@ QString readMachineText(const QString& keyPath, const QString& valueName) {
     return common::CutAtNul(text);
 }
 
-QString macroExpansion(const QString& macro, bool& known) {
+QString macroExpansion(QStringView macro, bool& known) {
     known = true;
     const auto is = [&](const char* name) {
         return macro.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -74,6 +75,9 @@ struct Pass {
     bool running = false;
     QString windowsPath;
     QString native;
+    QString section;      // the section as the caller names it
+    QString sectionKey;   // and as the list's table holds it
+    QString lineKey;      // "file<n>", rewritten for every line
     QHash<QString, QString> folders; // a line's folder as written -> as normalised
 };
 Pass pass;
@@ -108,7 +112,10 @@ const IniSections& readList(const QString& native, bool check) {
 
 } // namespace
 
-QString ReadListKey(const QString& file, const QString& section, const QString& key) {
+namespace {
+
+// A key's value; the section and the key come lower-cased, as the list's table holds them.
+QString readListValue(const QString& file, const QString& sectionKey, const QString& key) {
     const bool sameList = pass.running && !forgetList && file == pass.windowsPath;
     const QString native = sameList ? pass.native : win::machine::toLinuxPath(file);
     if (native.isEmpty())
@@ -118,10 +125,10 @@ QString ReadListKey(const QString& file, const QString& section, const QString& 
         pass.windowsPath = file;
         pass.native = native;
     }
-    const auto s = ini.find(section.toLower());
+    const auto s = ini.find(sectionKey);
     if (s == ini.end())
         return QString();
-    QString value = s->value(key.toLower());
+    QString value = s->value(key);
     // The profile reader drops one pair of quotes around a whole value.
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         value = value.mid(1, value.size() - 2);
@@ -129,6 +136,39 @@ QString ReadListKey(const QString& file, const QString& section, const QString& 
     while (!value.isEmpty() && value.back().isSpace())
         value.chop(1);
     return value;
+}
+
+// The key of file line n, written into the pass's own text: a long list does not build a
+// new key for every line.
+const QString& fileLineKey(int n) {
+    char digits[12];
+    char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    QString& key = pass.lineKey;
+    key.resize(4 + (end - digits));
+    QChar* out = key.data();
+    for (const char c : {'f', 'i', 'l', 'e'})
+        *out++ = QLatin1Char(c);
+    for (const char* c = digits; c != end; ++c)
+        *out++ = QLatin1Char(*c);
+    return key;
+}
+
+// A folder is normalised once in a pass, however many lines name it.
+QString normalizePassFolder(const QString& dir) {
+    const auto known = pass.folders.constFind(dir);
+    if (known != pass.folders.constEnd())
+        return *known;
+    const QString normal = NormalizeDirPath(dir, false, false);
+    // Only a folder that was accepted: a refusal is asked again.
+    if (!normal.isEmpty())
+        pass.folders.insert(dir, normal);
+    return normal;
+}
+
+} // namespace
+
+QString ReadListKey(const QString& file, const QString& section, const QString& key) {
+    return readListValue(file, section.toLower(), key.toLower());
 }
 
 void ReportInvalidListLine(const QString& section, const QString& line) {
@@ -146,7 +186,11 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
         pass = Pass();
         pass.running = true;
     }
-    const QString line = ReadListKey(SetupListPath, section, QStringLiteral("File%1").arg(n));
+    if (pass.section != section || pass.sectionKey.isEmpty()) {
+        pass.section = section;
+        pass.sectionKey = section.toLower();
+    }
+    const QString line = readListValue(SetupListPath, pass.sectionKey, fileLineKey(n));
     if (line.isEmpty()) {
         pass = Pass();
         if (!SplitChain.isEmpty()) {
@@ -155,16 +199,7 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
         }
         return false;
     }
-    const ListLineRules rules{ExpandDirMacros, [](const QString& dir) {
-                                  const auto known = pass.folders.constFind(dir);
-                                  if (known != pass.folders.constEnd())
-                                      return *known;
-                                  const QString normal = NormalizeDirPath(dir, false, false);
-                                  // Only a folder that was accepted: a refusal is asked again.
-                                  if (!normal.isEmpty())
-                                      pass.folders.insert(dir, normal);
-                                  return normal;
-                              }};
+    static const ListLineRules rules{ExpandDirMacros, normalizePassFolder};
     if (ParseFileLineText(line, record, SplitChain, rules))
         return true;
     pass = Pass();
@@ -178,7 +213,7 @@ QString ExpandDirMacros(const QString& text) {
         const qsizetype close = text.indexOf(QLatin1Char(')'));
         if (close > 0) {
             bool known = false;
-            QString expansion = macroExpansion(text.left(close + 1), known);
+            QString expansion = macroExpansion(QStringView(text).first(close + 1), known);
             if (known) {
                 // The unresolved destination stays the bare marker, whatever follows it.
                 if (expansion == QLatin1String("?"))
@@ -187,7 +222,8 @@ QString ExpandDirMacros(const QString& text) {
                 qsizetype rest = close + 1;
                 if (rest < text.size() && text.at(rest) == QLatin1Char('\\'))
                     ++rest;
-                return expansion + text.mid(rest);
+                expansion.append(QStringView(text).sliced(rest));
+                return expansion;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/runtime/Val.h"
 #include "setup/SetupPathText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -22,7 +23,7 @@ std::optional<int> toInteger(double value) {
     return int(r);
 }
 
-std::optional<int> integerOf(const QString& text) {
+std::optional<int> integerOf(QStringView text) {
     return toInteger(vb::Val(text));
 }
 
@@ -32,13 +33,94 @@ int fullListYear(int year) {
 
 // The text up to the next comma from position; false when there is none. The position then
 // stands after that comma.
-bool fieldToComma(const QString& line, qsizetype& position, QString& field) {
-    const qsizetype comma = line.indexOf(QLatin1Char(','), position);
+bool fieldToComma(QStringView line, qsizetype& position, QStringView& field) {
+    const qsizetype comma = line.indexOf(u',', position);
     if (comma < 0)
         return false;
-    field = line.mid(position, comma - position);
+    field = line.sliced(position, comma - position);
     position = comma + 1;
     return true;
+}
+
+bool fieldToComma(const QString& line, qsizetype& position, QString& field) {
+    QStringView view;
+    if (!fieldToComma(QStringView(line), position, view))
+        return false;
+    field = view.toString();
+    return true;
+}
+
+bool isValBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// One pass over "m/d/y": whether it is a list date (three parts of one to four digits,
+// white space around them, a valid day), and the numbers Val reads from its parts. The two
+// differ only where white space that Val does not skip stands before the digits: Val reads 0.
+bool scanListDate(QStringView text, int read[3]) {
+    int checked[3];
+    qsizetype start = 0;
+    for (int i = 0; i < 3; ++i) {
+        qsizetype end = i < 2 ? text.indexOf(u'/', start) : text.size();
+        if (end < 0 || (i == 2 && text.indexOf(u'/', start) >= 0))
+            return false;
+        const QStringView part = text.sliced(start, end - start);
+        const QStringView digits = part.trimmed();
+        if (digits.isEmpty() || digits.size() > 4)
+            return false;
+        int value = 0;
+        for (const QChar c : digits) {
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        checked[i] = value;
+        read[i] = value;
+        for (const QChar c : part.first(digits.data() - part.data()))
+            if (!isValBlank(c))
+                read[i] = 0;
+        start = end + 1;
+    }
+    return QDate(fullListYear(checked[2]), checked[0], checked[1]).isValid();
+}
+
+// The date-serial rule: months and days beyond their range carry into the next unit.
+QDateTime listDateSerial(int month, int day, int year) {
+    const int y = fullListYear(year);
+    if (y < 100 || y > 9999)
+        vb::raise(vb::errInvalidProcedureCall);
+    QDate date(y, month, day);
+    if (!date.isValid())
+        date = QDate(y, 1, 1).addMonths(month - 1).addDays(day - 1);
+    if (!date.isValid() || date.year() < 100 || date.year() > 9999)
+        vb::raise(vb::errInvalidProcedureCall);
+    // The lines of a list mostly share their date, and a local midnight costs a time-zone
+    // lookup: the last one is kept.
+    static QDate lastDate;
+    static QDateTime lastMidnight;
+    if (date != lastDate) {
+        lastMidnight = QDateTime(date, QTime(0, 0));
+        lastDate = date;
+    }
+    return lastMidnight;
+}
+
+void parseVersionText(QStringView text, win::VS_FIXEDFILEINFO& version) {
+    int values[4] = {0, 0, 0, 0};
+    qsizetype start = 0;
+    for (int i = 0; i < 4 && start <= text.size(); ++i) {
+        qsizetype end = text.indexOf(u'.', start);
+        if (end < 0)
+            end = text.size();
+        const auto v = integerOf(text.sliced(start, end - start));
+        if (!v) {
+            SetVersion(version, 0, 0, 0, 0);
+            return;
+        }
+        values[i] = *v;
+        start = end + 1;
+    }
+    SetVersion(version, values[0], values[1], values[2], values[3]);
 }
 
 } // namespace
@@ -61,50 +143,49 @@ void SetVersion(win::VS_FIXEDFILEINFO& v, int major, int minor, int build, int r
     v.dwFileVersionLS = (std::uint32_t(std::uint16_t(build)) << 16) | std::uint16_t(revision);
 }
 
-QString NextListField(const QString& line, qsizetype& position, bool& failed) {
+QString NextListField(const QString& text, qsizetype& position, bool& failed) {
+    const QStringView line(text);
     failed = true;
-    while (position < line.size() && line.at(position) == QLatin1Char(' '))
+    // A position past the end reads as the end.
+    position = std::min(position, line.size());
+    while (position < line.size() && line[position] == u' ')
         ++position;
-    QString field;
-    if (position < line.size() && line.at(position) == QLatin1Char('"')) {
-        const qsizetype close = line.indexOf(QLatin1Char('"'), position + 1);
+    QStringView field;
+    if (position < line.size() && line[position] == u'"') {
+        const qsizetype close = line.indexOf(u'"', position + 1);
         if (close < 0)
             return QString();
-        field = line.mid(position + 1, close - position - 1);
+        field = line.sliced(position + 1, close - position - 1);
         position = close + 1;
-        while (position < line.size() && line.at(position) == QLatin1Char(' '))
+        while (position < line.size() && line[position] == u' ')
             ++position;
-        if (position < line.size() && line.at(position) != QLatin1Char(','))
+        if (position < line.size() && line[position] != u',')
             return QString();
     } else {
-        qsizetype comma = line.indexOf(QLatin1Char(','), position);
+        qsizetype comma = line.indexOf(u',', position);
         if (comma < 0)
             comma = line.size();
-        field = line.mid(position, comma - position);
+        field = line.sliced(position, comma - position);
         position = comma;
     }
     field = field.trimmed();
     if (field.isEmpty())
         return QString();
     failed = false;
-    return field;
+    return field.toString();
 }
 
 bool IsListDate(const QString& text) {
-    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    if (parts.size() != 3)
+    int read[3];
+    return scanListDate(text, read);
+}
+
+bool ReadListDate(QStringView text, QDateTime& date) {
+    int read[3];
+    if (!scanListDate(text, read))
         return false;
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        const QString p = parts.at(i).trimmed();
-        if (p.isEmpty() || p.size() > 4)
-            return false;
-        for (const QChar c : p)
-            if (!c.isDigit() || c.unicode() > 127)
-                return false;
-        values[i] = p.toInt();
-    }
-    return QDate(fullListYear(values[2]), values[0], values[1]).isValid();
+    date = listDateSerial(read[0], read[1], read[2]);
+    return true;
 }
 
 QDateTime ParseListDate(const QString& text) {
@@ -112,41 +193,17 @@ QDateTime ParseListDate(const QString& text) {
     const qsizetype second = first < 0 ? -1 : text.indexOf(QLatin1Char('/'), first + 1);
     if (second < 0)
         vb::raise(vb::errTypeMismatch);
-    const auto month = integerOf(text.left(first));
-    const auto day = integerOf(text.mid(first + 1, second - first - 1));
-    const auto year = integerOf(text.mid(second + 1));
+    const QStringView view(text);
+    const auto month = integerOf(view.first(first));
+    const auto day = integerOf(view.sliced(first + 1, second - first - 1));
+    const auto year = integerOf(view.sliced(second + 1));
     if (!month || !day || !year)
         vb::raise(vb::errOverflow);
-    // The date-serial rule: months and days beyond their range carry into the next unit.
-    const int y = fullListYear(*year);
-    if (y < 100 || y > 9999)
-        vb::raise(vb::errInvalidProcedureCall);
-    const QDate date = QDate(y, 1, 1).addMonths(*month - 1).addDays(*day - 1);
-    if (!date.isValid() || date.year() < 100 || date.year() > 9999)
-        vb::raise(vb::errInvalidProcedureCall);
-    // The lines of a list mostly share their date, and a local midnight costs a time-zone
-    // lookup: the last one is kept.
-    static QDate lastDate;
-    static QDateTime lastMidnight;
-    if (date != lastDate) {
-        lastMidnight = QDateTime(date, QTime(0, 0));
-        lastDate = date;
-    }
-    return lastMidnight;
+    return listDateSerial(*month, *day, *year);
 }
 
 void ParseVersionText(const QString& text, win::VS_FIXEDFILEINFO& version) {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    int values[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4 && i < parts.size(); ++i) {
-        const auto v = integerOf(parts.at(i));
-        if (!v) {
-            SetVersion(version, 0, 0, 0, 0);
-            return;
-        }
-        values[i] = *v;
-    }
-    SetVersion(version, values[0], values[1], values[2], values[3]);
+    parseVersionText(text, version);
 }
 
 bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitChain,
@@ -207,8 +264,9 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
     if (!fieldToComma(line, pos, record.Register))
         return false;
 
-    QString shared;
-    if (fieldToComma(line, pos, shared)) {
+    const QStringView view(line);
+    QStringView shared;
+    if (fieldToComma(view, pos, shared)) {
         if (shared.compare(QLatin1String("$(Shared)"), Qt::CaseInsensitive) == 0) {
             if (record.IsSystemFile)
                 return false;
@@ -218,22 +276,19 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
         }
     }
 
-    QString date;
-    if (fieldToComma(line, pos, date)) {
-        if (!IsListDate(date))
-            return false;
-        record.FileDate = ParseListDate(date);
-    }
+    QStringView date;
+    if (fieldToComma(view, pos, date) && !ReadListDate(date, record.FileDate))
+        return false;
 
-    const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
-    const double size = vb::Val(comma < 0 ? line.mid(pos) : line.mid(pos, comma - pos));
+    const qsizetype comma = view.indexOf(u',', pos);
+    const double size = vb::Val(comma < 0 ? view.sliced(pos) : view.sliced(pos, comma - pos));
     // Sizes are 64-bit; one that does not fit breaks the line as a negative one does.
     if (!std::isfinite(size) || size < 0 || size >= 9.2e18)
         return false;
     record.FileSize = std::int64_t(std::nearbyint(size));
 
     if (comma >= 0)
-        ParseVersionText(line.mid(comma + 1), record.FileVersion);
+        parseVersionText(view.sliced(comma + 1), record.FileVersion);
     else
         SetVersion(record.FileVersion, NoVersionMajor, 0, 0, 0);
     return true;

@@ -55,6 +55,9 @@ QString NextListField(const QString& line, qsizetype& position, bool& failed);
 bool IsListDate(const QString& text);
 // RuntimeError 13 without two slashes.
 QDateTime ParseListDate(const QString& text);
+// IsListDate and ParseListDate in one reading: false when the text is no list date, else the
+// date as ParseListDate gives it.
+bool ReadListDate(QStringView text, QDateTime& date);
 // Up to four numbers separated by "."; parts not given are 0; any part that is not an
 // Integer sets all four to 0.
 void ParseVersionText(const QString& text, win::VS_FIXEDFILEINFO& version);

@@ -9,5 +9,6 @@ namespace vb {
 // first character that cannot continue the number ("1,234" reads as 1); 0 when the text
 // does not begin with one. The decimal point is always ".", whatever the user's language.
 double Val(const QString& text);
+double Val(QStringView text);
 
 } // namespace vb

@@ -104,6 +104,7 @@ TEST_F(SetupList, AnInvalidLineIsNamedAndEndsTheSetup) {
         "File1=1,,A,A,,,Yes,1/1/96,1",                           // unknown shared mark
         "File1=1,,A,A,,,,2/30/96,1",                             // no such date
         "File1=1,,A,A,,,,1/1/96,-1",                             // negative size
+        "File1=1,,A,A,,,,1/1/96,9.3e18",                         // size beyond 64 bits
         "File1=1,,A,A,Q:\\X,,,1/1/96,1",                         // unreadable drive
         "File1=1,,A,A,\\\\srv\\share\\,,,1/1/96,1",              // network directory
         "File1=1,,A,A,C:\\X",                                    // no registration field
@@ -154,6 +155,20 @@ TEST_F(SetupList, AGapInTheNumberingEndsTheReading) {
     EXPECT_EQ(readAll(q("Other")).size(), 0u);
 }
 
+TEST_F(SetupList, SectionsAndLinesAreFoundWithoutRegardToCase) {
+    list("[FILES]\nfile1=1,,A,A,,,,1/1/96,1\nFILE2=1,,B,B,,,,1/1/96,2\nFile10=1,,J,J,,,,1/1/96,3\n"
+         "[Other]\nFile1=1,,O,O,,,,1/1/96,4\n");
+    for (const char* section : {"Files", "files", "FILES"})
+        EXPECT_EQ(readAll(q(section)).size(), 2u) << section;
+    // A pass over another section right after reads that section's lines.
+    const auto other = readAll(q("Other"));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].DestName, q("O"));
+    FileRecord r;
+    ASSERT_TRUE(ParseFileLine(q("Files"), 10, r)); // a line read outside a pass
+    EXPECT_EQ(r.DestName, q("J"));
+}
+
 TEST(SetupListFields, NextListFieldReadsPlainAndQuotedFields) {
     struct Case {
         const char* line;
@@ -172,6 +187,7 @@ TEST(SetupListFields, NextListFieldReadsPlainAndQuotedFields) {
         {" ,x", 0, "", true, 1},
         {"\"\",x", 0, "", true, 2},
         {"x,", 2, "", true, 2},
+        {"x,", 5, "", true, 2}, // past the end: nothing to read
     };
     for (const Case& k : cases) {
         qsizetype pos = k.from;
@@ -213,6 +229,97 @@ TEST(SetupListFields, DatesAndVersions) {
         EXPECT_EQ(VersionBuild(v), k.build) << k.text;
         EXPECT_EQ(VersionRevision(v), k.revision) << k.text;
     }
+}
+
+// A line's size is read as Val reads it; one below 0 or beyond 64 bits breaks the line.
+TEST(SetupListFields, SizesAreReadAsValReadsThem) {
+    const ListLineRules rules{[](const QString& dir) { return dir; },
+                              [](const QString& dir) { return q("C:\\") + dir; }};
+    const struct {
+        const char* size;
+        bool valid;
+        std::int64_t bytes;
+    } cases[] = {
+        {"12345", true, 12345},
+        {" 1 2 ", true, 12},
+        {"+7", true, 7},
+        {"1e3", true, 1000},
+        {"1d3", true, 1000},
+        {"12.5", true, 12}, // rounded half to even
+        {"13.5", true, 14},
+        {"", true, 0},
+        {"x", true, 0},
+        {"-0", true, 0},
+        {"9007199254740993", true, 9007199254740992},
+        {"9.1e18", true, 9100000000000000000},
+        {"-1", false, 0},
+        {"9.2e18", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const auto& k : cases) {
+        for (const char* rest : {"", ",1.2"}) {
+            const QString line = q("1,,A,A,D,,,1/1/96,") + q(k.size) + q(rest);
+            FileRecord r;
+            QString chain;
+            EXPECT_EQ(ParseFileLineText(line, r, chain, rules), k.valid) << line.toStdString();
+            if (k.valid) {
+                EXPECT_EQ(r.FileSize, k.bytes) << line.toStdString();
+            }
+        }
+    }
+}
+
+// A file line's date is checked and read in one pass: it must agree with the check and the
+// conversion taken one after the other.
+TEST(SetupListFields, ADateIsCheckedAndReadInOneReading) {
+    const struct {
+        const char* text;
+        bool isDate;
+        QDate date;
+    } cases[] = {
+        {"1/1/96", true, {1996, 1, 1}},
+        {" 12 / 31 / 2001 ", true, {2001, 12, 31}},
+        {"\t2/29/96\t", true, {1996, 2, 29}},
+        {"0001/0002/0096", true, {1996, 1, 2}}, // four digits at most, leading zeros too
+        {"1/1/0", true, {1900, 1, 1}},          // a year below 100 is in the 1900s
+        {"1/1/99", true, {1999, 1, 1}},
+        {"1/1/100", true, {100, 1, 1}},
+        {"12/31/9999", true, {9999, 12, 31}},
+        // Val reads 0 from a part that a carriage return starts: the month carries back.
+        {"\r1/1/96", true, {1995, 12, 1}},
+        {"1/1/96\r", true, {1996, 1, 1}},
+        {"2/29/97", false, {}},
+        {"13/1/96", false, {}},
+        {"0/1/96", false, {}},
+        {"1/0/96", false, {}},
+        {"1/1", false, {}},
+        {"1/1/96/1", false, {}},
+        {"1//96", false, {}},
+        {"/1/96", false, {}},
+        {"1/1/10000", false, {}},
+        {"01/01/00096", false, {}},
+        {"1 2/1/96", false, {}},
+        {"+1/1/96", false, {}},
+        {"1.0/1/96", false, {}},
+        {"a/1/96", false, {}},
+        {"", false, {}},
+        {" ", false, {}},
+    };
+    for (const auto& k : cases) {
+        const QString text = q(k.text);
+        QDateTime read;
+        EXPECT_EQ(ReadListDate(text, read), k.isDate) << k.text;
+        EXPECT_EQ(IsListDate(text), k.isDate) << k.text;
+        if (k.isDate) {
+            EXPECT_EQ(read.date(), k.date) << k.text;
+            EXPECT_EQ(read.time(), QTime(0, 0)) << k.text;
+            EXPECT_EQ(ParseListDate(text), read) << k.text;
+        }
+    }
+    // A valid date whose read month carries below the year 100 is refused as the conversion is.
+    QDateTime read;
+    EXPECT_THROW(ReadListDate(q("\v1/1/100"), read), vb::RuntimeError);
+    EXPECT_THROW(ParseListDate(q("\v1/1/100")), vb::RuntimeError);
 }
 
 TEST_F(SetupList, DirectoryMacrosExpandAtTheStartOnly) {

@@ -1,0 +1,71 @@
+// Val as the language reads a number: whole numbers take a short way, everything else the
+// general conversion, and both must give what the language gives.
+#include "platform/runtime/Val.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Val, ReadsTheNumberATextBeginsWith) {
+    const struct {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        // Whole numbers, with blanks anywhere and a sign.
+        {u"42", 42},
+        {u"  12 34", 1234},
+        {u" \t\n42", 42},
+        {u"-7", -7},
+        {u"- 5", -5},
+        {u"+0012", 12},
+        {u"00000000000000000000000001", 1}, // leading zeros do not count against exactness
+        {u"9007199254740992", 9007199254740992.0}, // 2^53, the last exact one
+        {u"9007199254740993", 9007199254740992.0}, // beyond: rounded to the nearest double
+        {u"99999999999999999999", 1e20},
+        // Decimals and exponents.
+        {u"12.5", 12.5},
+        {u"1.", 1},
+        {u".5", 0.5},
+        {u"12 . 5", 12.5},
+        {u"1e3", 1000},
+        {u"1 e 3", 1000},
+        {u"1E-2", 0.01},
+        {u"1d2", 100},
+        {u"1D+2", 100},
+        {u"1.e3", 1000},
+        {u"1e", 1}, // an exponent letter without digits ends the number
+        {u"1e+", 1},
+        // Reading stops at the first character that cannot continue the number.
+        {u"1,234", 1},
+        {u"4\r2", 4}, // a carriage return is no blank
+        {u"12abc", 12},
+        {u"3 kg", 3},
+        // No digits: 0.
+        {u"", 0},
+        {u"abc", 0},
+        {u"+", 0},
+        {u"-.", 0},
+        {u"\r42", 0},
+        {u"\u00a042", 0}, // a no-break space is no blank
+        {u"\u0664\u0662", 0}, // only ASCII digits count
+        {u"&H10", 0},
+        // Beyond a double's range: 0.
+        {u"1e400", 0},
+        {u"1e-400", 0},
+    };
+    for (const auto& k : cases) {
+        const QString text = QString::fromUtf16(k.text);
+        EXPECT_EQ(vb::Val(text), k.value) << text.toStdString();
+        EXPECT_EQ(vb::Val(QStringView(text)), k.value) << text.toStdString();
+    }
+}
+
+TEST(Val, KeepsTheSignOfZeroAsTheConversionDoes) {
+    EXPECT_TRUE(std::signbit(vb::Val(QStringLiteral("-0"))));
+    EXPECT_TRUE(std::signbit(vb::Val(QStringLiteral("-0.0"))));
+    EXPECT_FALSE(std::signbit(vb::Val(QStringLiteral("0"))));
+    EXPECT_FALSE(std::signbit(vb::Val(QStringLiteral("-1e-400")))); // an underflow is plain 0
+}
+
+} // namespace
