@@ -10,9 +10,10 @@
 #include "setup/SetupRegistry.h"
 
 #include <charconv>
-#include <QDateTime>
-#include <QFileInfo>
+#include <ctime>
+#include <QFile>
 #include <QHash>
+#include <sys/stat.h>
 
 namespace kvsetup {
 
@@ -75,38 +76,61 @@ struct Pass {
     bool running = false;
     QString windowsPath;
     QString native;
-    QString section;      // the section as the caller names it
-    QString sectionKey;   // and as the list's table holds it
-    QString lineKey;      // "file<n>", rewritten for every line
-    QHash<QString, QString> folders; // a line's folder as written -> as normalised
+    QString section;                  // the section as the caller names it
+    QString sectionKey;               // and as the list's table holds it
+    QString lineKey;                  // "file<n>", rewritten for every line
+    QHash<QString, QString> folders;  // a line's folder as written -> as normalised
+    QHash<QString, QString> expanded; // and with its macro expanded
 };
 Pass pass;
 
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Older than `than` by more than any file system's time steps: a change made after `than`
+// would give the file a later time.
+bool settledBefore(const timespec& time, const timespec& than) {
+    constexpr time_t kTimeStep = 2; // seconds: the coarsest file times kept
+    return time.tv_sec + kTimeStep < than.tv_sec;
+}
+
 // The list is read once and kept while the file stays as it is: every key of a long list
-// would otherwise read the whole file again.
+// would otherwise read the whole file again. A pass reads the file as it is when the pass
+// begins: the kept text serves it only when the file is the same one, unchanged, and its times
+// are old enough to prove that no change since the reading could have kept them.
 const IniSections& readList(const QString& native, bool check) {
     struct Cached {
         QString path;
-        QDateTime modified;
-        qint64 size = -1;
+        bool valid = false;
+        bool there = false;
+        bool settled = false;
+        struct stat st {};
         IniSections sections;
     };
     static Cached cache;
-    if (forgetList) {
-        cache = Cached();
-        forgetList = false;
-    }
-    if (!check && cache.path == native)
+    const bool passBegins = forgetList;
+    forgetList = false;
+    if (!check && !passBegins && cache.valid && cache.path == native)
         return cache.sections;
-    const QFileInfo info(native);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (cache.path != native || cache.modified != modified || cache.size != size) {
-        cache.sections = win::machine::readIniFile(native);
-        cache.path = native;
-        cache.modified = modified;
-        cache.size = size;
-    }
+    struct stat st {};
+    const bool there = ::stat(QFile::encodeName(native).constData(), &st) == 0;
+    const bool same =
+        cache.valid && cache.path == native && there == cache.there &&
+        (!there || (st.st_dev == cache.st.st_dev && st.st_ino == cache.st.st_ino &&
+                    st.st_size == cache.st.st_size && sameTime(st.st_mtim, cache.st.st_mtim) &&
+                    sameTime(st.st_ctim, cache.st.st_ctim)));
+    if (same && (!passBegins || !there || cache.settled))
+        return cache.sections;
+    timespec reading{};
+    ::clock_gettime(CLOCK_REALTIME, &reading);
+    cache.sections = win::machine::readIniFile(native);
+    cache.path = native;
+    cache.valid = true;
+    cache.there = there;
+    cache.st = st;
+    cache.settled =
+        there && settledBefore(st.st_mtim, reading) && settledBefore(st.st_ctim, reading);
     return cache.sections;
 }
 
@@ -151,6 +175,15 @@ const QString& fileLineKey(int n) {
     for (const char* c = digits; c != end; ++c)
         *out++ = QLatin1Char(*c);
     return key;
+}
+
+// A folder's macro is expanded once in a pass: the folders it names stay as they were at the
+// pass's first line.
+QString expandPassMacros(const QString& dir) {
+    const auto known = pass.expanded.constFind(dir);
+    if (known != pass.expanded.constEnd())
+        return *known;
+    return *pass.expanded.insert(dir, ExpandDirMacros(dir));
 }
 
 // A folder is normalised once in a pass, however many lines name it.
@@ -199,7 +232,7 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
         }
         return false;
     }
-    static const ListLineRules rules{ExpandDirMacros, normalizePassFolder};
+    static const ListLineRules rules{expandPassMacros, normalizePassFolder};
     if (ParseFileLineText(line, record, SplitChain, rules))
         return true;
     pass = Pass();

@@ -4,7 +4,7 @@ namespace kvsetup {
 
 bool IsUncPath(const QString& path) {
     // The first two characters occur in "\\//\": every pair of separators does.
-    return QStringLiteral("\\\\//\\").contains(path.left(2));
+    return QStringView(u"\\\\//\\").contains(QStringView(path).left(2));
 }
 
 std::optional<QString> UncSharePart(const QString& path) {

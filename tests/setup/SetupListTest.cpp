@@ -146,6 +146,17 @@ TEST_F(SetupList, EveryPassReadsTheListAsItIsThen) {
     const auto r = readAll();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].DestName, q("B"));
+    // Written again with its old time put back: still seen.
+    const QString path = c + q("/WINDOWS/SETUP.LST");
+    const QDateTime written = QFileInfo(path).lastModified();
+    list("[Files]\nFile1=1,,C,C,,,,1/1/96,1\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    const auto again = readAll();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].DestName, q("C"));
 }
 
 TEST_F(SetupList, AGapInTheNumberingEndsTheReading) {
