@@ -54,11 +54,11 @@ bool isValBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-// One pass over "m/d/y": whether it is a list date (three parts of one to four digits,
-// white space around them, a valid day), and the numbers Val reads from its parts. The two
-// differ only where white space that Val does not skip stands before the digits: Val reads 0.
+// One pass over "m/d/y": whether it is a list date (three parts of one to four digits, a
+// valid day), and its numbers. White space may follow each part's digits; before them only the
+// blanks the numeric conversion skips, so the date the test accepts is the one the conversion
+// reads.
 bool scanListDate(QStringView text, int read[3]) {
-    int checked[3];
     qsizetype start = 0;
     for (int i = 0; i < 3; ++i) {
         qsizetype end = i < 2 ? text.indexOf(u'/', start) : text.size();
@@ -68,20 +68,19 @@ bool scanListDate(QStringView text, int read[3]) {
         const QStringView digits = part.trimmed();
         if (digits.isEmpty() || digits.size() > 4)
             return false;
+        for (const QChar c : part.first(digits.data() - part.data()))
+            if (!isValBlank(c))
+                return false;
         int value = 0;
         for (const QChar c : digits) {
             if (c < u'0' || c > u'9')
                 return false;
             value = value * 10 + (c.unicode() - u'0');
         }
-        checked[i] = value;
         read[i] = value;
-        for (const QChar c : part.first(digits.data() - part.data()))
-            if (!isValBlank(c))
-                read[i] = 0;
         start = end + 1;
     }
-    return QDate(fullListYear(checked[2]), checked[0], checked[1]).isValid();
+    return QDate(fullListYear(read[2]), read[0], read[1]).isValid();
 }
 
 // The date-serial rule: months and days beyond their range carry into the next unit.

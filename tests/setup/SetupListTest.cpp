@@ -296,8 +296,12 @@ TEST(SetupListFields, ADateIsCheckedAndReadInOneReading) {
         {"1/1/99", true, {1999, 1, 1}},
         {"1/1/100", true, {100, 1, 1}},
         {"12/31/9999", true, {9999, 12, 31}},
-        // Val reads 0 from a part that a carriage return starts: the month carries back.
-        {"\r1/1/96", true, {1995, 12, 1}},
+        // Before the digits only the blanks the conversion skips: it would read 0 and the
+        // month would carry back.
+        {"\r1/1/96", false, {}},
+        {"1/\v1/96", false, {}},
+        {"1/1/\u00a096", false, {}},
+        {" \n1/1/96", true, {1996, 1, 1}},
         {"1/1/96\r", true, {1996, 1, 1}},
         {"2/29/97", false, {}},
         {"13/1/96", false, {}},
@@ -327,9 +331,10 @@ TEST(SetupListFields, ADateIsCheckedAndReadInOneReading) {
             EXPECT_EQ(ParseListDate(text), read) << k.text;
         }
     }
-    // A valid date whose read month carries below the year 100 is refused as the conversion is.
+    // The conversion alone reads 0 for the month and carries below the year 100; the test
+    // refuses the text first, so a line never reaches that error.
     QDateTime read;
-    EXPECT_THROW(ReadListDate(q("\v1/1/100"), read), vb::RuntimeError);
+    EXPECT_FALSE(ReadListDate(q("\v1/1/100"), read));
     EXPECT_THROW(ParseListDate(q("\v1/1/100")), vb::RuntimeError);
 }
 
