@@ -11,6 +11,9 @@
 #include "setup/SetupMessages.h"
 #include "setup/SetupPaths.h"
 
+#include <optional>
+#include <vector>
+
 namespace kvsetup {
 
 namespace {
@@ -128,6 +131,17 @@ void InitDriveTables() {
 }
 
 void MeasureSection(const QString& section) {
+    // The lines are read first and the targets looked at after, in one run: looking at many
+    // files one after another costs less than between the readings of their lines. A look
+    // changes nothing, so everything the user may see comes in the order the lines give it.
+    struct Need {
+        qsizetype drive;
+        std::int64_t rounded;
+        std::size_t target; // the target whose present size the need is measured against
+    };
+    std::vector<QString> targets;
+    std::vector<Need> needs;
+    std::optional<vb::RuntimeError> failure;
     try {
         FileRecord record;
         std::int64_t rounded = 0;
@@ -140,17 +154,27 @@ void MeasureSection(const QString& section) {
                     drive = addDrive(record.TargetDir.left(1));
                 rounded = roundToCluster(record.FileSize, drive);
                 SectionBytes += rounded;
-                ExistingFileSize = PresentFileLength(record.TargetDir + record.DestName);
+                targets.push_back(record.TargetDir + record.DestName);
             }
             if (!record.Split && drive >= 0) {
                 if (LastLineSplit && JoinFileSpace < rounded)
                     JoinFileSpace = rounded;
-                const std::int64_t needed = std::max<std::int64_t>(rounded - ExistingFileSize, 0);
-                DriveSpaceTable[std::size_t(drive)].NeededBytes += needed;
+                needs.push_back({drive, rounded, targets.size() - 1});
             }
         }
     } catch (const vb::RuntimeError& e) {
-        ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(400),
+        failure = e;
+    }
+    std::vector<std::int64_t> present(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        present[i] = PresentFileLength(targets[i]);
+    for (const Need& need : needs)
+        DriveSpaceTable[std::size_t(need.drive)].NeededBytes +=
+            std::max<std::int64_t>(need.rounded - present[need.target], 0);
+    if (!present.empty())
+        ExistingFileSize = present.back();
+    if (failure) {
+        ShowSetupMessage(failure->description() + TwoLineFeeds + LoadResText(400),
                          vb::vbCritical | vb::vbOKOnly, SetupMessageTitle);
         int code = ExitFailure;
         EndSetup(nullptr, code);

@@ -76,6 +76,8 @@ TEST_F(DiskSpace, SizesAreRoundedToTheDrivesAllocationUnit) {
 TEST_F(DiskSpace, ReplacedFilesAndSplitFilesCountOnce) {
     writeFile(c + q("/KV/OLD.DLL"), QByteArray(100, 'x'));
     writeFile(c + q("/KV/BIG.DLL"), QByteArray(int(cluster) * 3, 'x'));
+    // A split file is measured against the file its first line names.
+    writeFile(c + q("/KV/JOINED"), QByteArray(int(cluster), 'x'));
     InitDriveTables();
     list("File1=1,,OLD,OLD.DLL,,,,1/1/96," + sizes(cluster) +
          "\n"                                  // needs c - 100
@@ -87,8 +89,9 @@ TEST_F(DiskSpace, ReplacedFilesAndSplitFilesCountOnce) {
          "File5=3,,P3,JOINED\n");
     MeasureSection(q("Files"));
     EXPECT_EQ(SectionBytes, cluster + cluster + 3 * cluster);
-    EXPECT_EQ(DriveSpaceTable[0].NeededBytes, (cluster - 100) + 0 + 3 * cluster);
+    EXPECT_EQ(DriveSpaceTable[0].NeededBytes, (cluster - 100) + 0 + 2 * cluster);
     EXPECT_EQ(JoinFileSpace, 3 * cluster);
+    EXPECT_EQ(ExistingFileSize, cluster);
 }
 
 TEST_F(DiskSpace, TheJoinFileGoesToTheTemporaryDriveOrTheRoomiest) {
