@@ -1,6 +1,7 @@
 // 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list and
 // copied by cp -r; then the list measured for disk space and the same targets stat'ed.
 #include "bench/support/BenchSetup.h"
+#include "bench/support/PairRatios.h"
 #include "bench/support/RatioReporter.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/machine/Machine.h"
@@ -133,23 +134,71 @@ void BM_MeasureSection(benchmark::State& state) {
     }
 }
 
-void BM_StatWalk(benchmark::State& state) {
-    Tree& t = tree();
-    for (auto _ : state) {
-        qint64 total = 0;
-        for (const QString& path : t.targets) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-                total += st.st_size;
-        }
-        benchmark::DoNotOptimize(total);
+void statWalk() {
+    qint64 total = 0;
+    for (const QString& path : tree().targets) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            total += st.st_size;
     }
+    benchmark::DoNotOptimize(total);
+}
+
+void BM_StatWalk(benchmark::State& state) {
+    for (auto _ : state)
+        statWalk();
+}
+
+// The same two comparisons pair by pair (see PairRatios.h).
+std::vector<double> copyPairs, measurePairs;
+
+double engineCopy() {
+    Tree& t = tree();
+    removeTarget(t.c + QStringLiteral("/KV"));
+    QFile log(t.c + QStringLiteral("/WINDOWS/ST.LOG"));
+    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    log.close();
+    kvsetup::BytesCopied = 0;
+    kvsetup::SectionBytes = kTotal;
+    return kvbench::secondsOf([] {
+        kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
+        kvsetup::CopySectionFiles(QStringLiteral("Files"));
+        kvsetup::LogDisable();
+    });
+}
+
+double plainCopy() {
+    Tree& t = tree();
+    removeTarget(t.c + QStringLiteral("/CP"));
+    return kvbench::secondsOf([&] {
+        QProcess::execute(
+            QStringLiteral("cp"),
+            {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"), t.c + QStringLiteral("/CP")});
+    });
+}
+
+void BM_CopyAgainstCpInPairs(benchmark::State& state) {
+    kvbench::takePairs(state, engineCopy, plainCopy, copyPairs);
+}
+
+void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
+    kvbench::takePairs(
+        state,
+        [] {
+            return kvbench::secondsOf([] {
+                kvsetup::InitDriveTables();
+                kvsetup::MeasureSection(QStringLiteral("Files"));
+            });
+        },
+        [] { return kvbench::secondsOf(statWalk); }, measurePairs);
 }
 
 BENCHMARK(BM_CopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MeasureSection)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CopyAgainstCpInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_MeasureAgainstStatWalkInPairs)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
 
@@ -166,6 +215,10 @@ int main(int argc, char** argv) {
     const double measure = reporter.time("BM_MeasureSection") / reporter.time("BM_StatWalk");
     std::printf("copy engine / cp -r: %.2f (target at most 1.3)\n", copy);
     std::printf("disk space measure / stat walk: %.2f (target at most 1.5)\n", measure);
+    std::printf("copy engine / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
+                kvbench::medianOf(copyPairs), copyPairs.size());
+    std::printf("disk space measure / stat walk, pair by pair: %.2f (median of %zu pairs)\n",
+                kvbench::medianOf(measurePairs), measurePairs.size());
     benchmark::Shutdown();
     return 0;
 }

@@ -2,11 +2,12 @@
 // against a bare Qt window with the same widgets built and shown, in one run. The target is
 // a start-up of at most 1.5 times the bare window.
 #include "bench/support/BenchSetup.h"
+#include "bench/support/PairRatios.h"
 #include "bench/support/RatioReporter.h"
+#include "organizer/app/Startup.h"
 #include "organizer/core/DataFile.h"
 #include "organizer/core/DbHelpers.h"
 #include "organizer/core/Settings.h"
-#include "organizer/app/Startup.h"
 #include "organizer/mainwin/frmMain.h"
 #include "organizer/mainwin/SvgPicture.h"
 #include "platform/forms/Fonts.h"
@@ -218,36 +219,24 @@ void StartupAgainstBareInPairs(benchmark::State& state) {
     kv::Main(QString());
     endOrganizer();
     delete bareMainWindow();
-    using Clock = std::chrono::steady_clock;
-    auto organizer = [] {
-        const Clock::time_point start = Clock::now();
-        kv::Main(QString());
-        const Clock::duration took = Clock::now() - start;
-        endOrganizer();
-        return std::chrono::duration<double>(took).count();
-    };
-    auto bare = [] {
-        const Clock::time_point start = Clock::now();
-        QWidget* window = bareMainWindow();
-        window->show();
-        window->repaint();
-        const Clock::duration took = Clock::now() - start;
-        delete window;
-        return std::chrono::duration<double>(took).count();
-    };
-    bool organizerFirst = true;
-    for (auto _ : state) {
-        double o = 0, b = 0;
-        if (organizerFirst) {
-            o = organizer();
-            b = bare();
-        } else {
-            b = bare();
-            o = organizer();
-        }
-        organizerFirst = !organizerFirst;
-        pairRatios.push_back(o / b);
-    }
+    kvbench::takePairs(
+        state,
+        [] {
+            const double took = kvbench::secondsOf([] { kv::Main(QString()); });
+            endOrganizer();
+            return took;
+        },
+        [] {
+            QWidget* window = nullptr;
+            const double took = kvbench::secondsOf([&] {
+                window = bareMainWindow();
+                window->show();
+                window->repaint();
+            });
+            delete window;
+            return took;
+        },
+        pairRatios);
 }
 
 } // namespace
@@ -303,11 +292,9 @@ int main(int argc, char** argv) {
     if (organizer > 0 && bare > 0)
         std::printf("start-up / bare window: %.2f (medians; target 1.50 at most)\n",
                     organizer / bare);
-    if (!pairRatios.empty()) {
-        std::sort(pairRatios.begin(), pairRatios.end());
+    if (!pairRatios.empty())
         std::printf("start-up / bare window, pair by pair: %.2f (median of %zu pairs)\n",
-                    pairRatios[pairRatios.size() / 2], pairRatios.size());
-    }
+                    kvbench::medianOf(pairRatios), pairRatios.size());
     benchmark::Shutdown();
     return 0;
 }
