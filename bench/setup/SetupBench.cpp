@@ -95,43 +95,63 @@ void removeTarget(const QString& folder) {
     QDir(folder).removeRecursively();
 }
 
-void BM_CopyEngine(benchmark::State& state) {
+// Each copy starts without its target tree and, for the engine, with an empty log.
+void beforeEngineCopy() {
     Tree& t = tree();
+    removeTarget(t.c + QStringLiteral("/KV"));
+    QFile log(t.c + QStringLiteral("/WINDOWS/ST.LOG"));
+    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    log.close();
+    kvsetup::BytesCopied = 0;
+    kvsetup::SectionBytes = kTotal;
+}
+
+void engineCopy() {
+    kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
+    kvsetup::CopySectionFiles(QStringLiteral("Files"));
+    kvsetup::LogDisable();
+}
+
+void beforePlainCopy() {
+    removeTarget(tree().c + QStringLiteral("/CP"));
+}
+
+void plainCopy() {
+    Tree& t = tree();
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"),
+                                             t.c + QStringLiteral("/CP")});
+}
+
+void BM_CopyEngine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        removeTarget(t.c + QStringLiteral("/KV"));
-        QFile log(t.c + QStringLiteral("/WINDOWS/ST.LOG"));
-        log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        log.close();
-        kvsetup::BytesCopied = 0;
-        kvsetup::SectionBytes = kTotal;
+        beforeEngineCopy();
         state.ResumeTiming();
-        kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
-        kvsetup::CopySectionFiles(QStringLiteral("Files"));
-        kvsetup::LogDisable();
+        engineCopy();
     }
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
 void BM_CpR(benchmark::State& state) {
-    Tree& t = tree();
     for (auto _ : state) {
         state.PauseTiming();
-        removeTarget(t.c + QStringLiteral("/CP"));
+        beforePlainCopy();
         state.ResumeTiming();
-        QProcess::execute(
-            QStringLiteral("cp"),
-            {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"), t.c + QStringLiteral("/CP")});
+        plainCopy();
     }
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
+// One measuring pass over the list, as the setup makes it.
+void measure() {
+    kvsetup::InitDriveTables();
+    kvsetup::MeasureSection(QStringLiteral("Files"));
+    benchmark::DoNotOptimize(kvsetup::SectionBytes);
+}
+
 void BM_MeasureSection(benchmark::State& state) {
-    for (auto _ : state) {
-        kvsetup::InitDriveTables();
-        kvsetup::MeasureSection(QStringLiteral("Files"));
-        benchmark::DoNotOptimize(kvsetup::SectionBytes);
-    }
+    for (auto _ : state)
+        measure();
 }
 
 void statWalk() {
@@ -152,44 +172,23 @@ void BM_StatWalk(benchmark::State& state) {
 // The same two comparisons pair by pair (see PairRatios.h).
 std::vector<double> copyPairs, measurePairs;
 
-double engineCopy() {
-    Tree& t = tree();
-    removeTarget(t.c + QStringLiteral("/KV"));
-    QFile log(t.c + QStringLiteral("/WINDOWS/ST.LOG"));
-    log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    log.close();
-    kvsetup::BytesCopied = 0;
-    kvsetup::SectionBytes = kTotal;
-    return kvbench::secondsOf([] {
-        kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
-        kvsetup::CopySectionFiles(QStringLiteral("Files"));
-        kvsetup::LogDisable();
-    });
-}
-
-double plainCopy() {
-    Tree& t = tree();
-    removeTarget(t.c + QStringLiteral("/CP"));
-    return kvbench::secondsOf([&] {
-        QProcess::execute(
-            QStringLiteral("cp"),
-            {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"), t.c + QStringLiteral("/CP")});
-    });
-}
-
 void BM_CopyAgainstCpInPairs(benchmark::State& state) {
-    kvbench::takePairs(state, engineCopy, plainCopy, copyPairs);
+    kvbench::takePairs(
+        state,
+        [] {
+            beforeEngineCopy();
+            return kvbench::secondsOf(engineCopy);
+        },
+        [] {
+            beforePlainCopy();
+            return kvbench::secondsOf(plainCopy);
+        },
+        copyPairs);
 }
 
 void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
     kvbench::takePairs(
-        state,
-        [] {
-            return kvbench::secondsOf([] {
-                kvsetup::InitDriveTables();
-                kvsetup::MeasureSection(QStringLiteral("Files"));
-            });
-        },
+        state, [] { return kvbench::secondsOf(measure); },
         [] { return kvbench::secondsOf(statWalk); }, measurePairs);
 }
 
