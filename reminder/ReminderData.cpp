@@ -16,10 +16,6 @@ namespace reminder {
 
 namespace {
 
-QString textOf(const jet::Value& v) {
-    return v.isNull() ? QString() : v.toString();
-}
-
 // "mm dd yy" texts whose two-digit year stands for a year before the given one, as
 // patterns of the engine's LIKE: one for the tens digits whose ten years all lie before,
 // one for the tens digit whose years lie before only in part. Fewer patterns make the
@@ -81,7 +77,7 @@ void rewritePendingDates(const QString& databaseFile) {
     QHash<QString, QString> rewrites;
     std::unique_ptr<jet::Recordset> rs = db->OpenRecordset(sql, jet::dbOpenSnapshot);
     while (!rs->EOF()) {
-        const QString stored = textOf(rs->Fields(QStringLiteral("Remind")));
+        const QString stored = rs->Fields(QStringLiteral("Remind")).textOrEmpty();
         const QDate date = common::dateFromText(stored);
         // A year that "yy" cannot hold would read back as another date; such a value, like
         // one that is no date at all, stays as the user left it.
@@ -134,13 +130,13 @@ std::vector<DueItem> readDueItems(jet::Database& db, const QDate& day) {
         DueItem item;
         item.remind = rs->Fields(QStringLiteral("Remind"));
         // The condition sees digits in the right places; the date itself must exist too.
-        if (common::dateFromText(textOf(item.remind)).isValid()) {
+        if (common::dateFromText(item.remind.textOrEmpty()).isValid()) {
             item.identifier = rs->Fields(QStringLiteral("Identifier"));
             item.course = rs->Fields(QStringLiteral("Course"));
             item.kind = rs->Fields(QStringLiteral("Kind"));
-            item.topic = textOf(rs->Fields(QStringLiteral("Topic")));
-            item.importance = textOf(rs->Fields(QStringLiteral("Importance")));
-            item.dueDate = textOf(rs->Fields(QStringLiteral("DueDate")));
+            item.topic = rs->Fields(QStringLiteral("Topic")).textOrEmpty();
+            item.importance = rs->Fields(QStringLiteral("Importance")).textOrEmpty();
+            item.dueDate = rs->Fields(QStringLiteral("DueDate")).textOrEmpty();
             due.push_back(common::dateFromText(item.dueDate));
             items.push_back(std::move(item));
         }
@@ -169,16 +165,16 @@ QString dueListRtf(const std::vector<DueItem>& items) {
     rtf.reserve(RtfHead.size() + static_cast<qsizetype>(items.size()) * 600 + 8);
     rtf += RtfHead;
     for (const DueItem& item : items) {
-        const QString kind = textOf(item.kind).toLower();
+        const QString kind = item.kind.textOrEmpty().toLower();
         const bool project = kind.contains(QLatin1String("pr"));
         const bool exam = kind.contains(QLatin1String("ex"));
         rtf += RtfLabel;
         rtf += project ? QLatin1String("[PROJECT]") : QLatin1String("[TEST or EXAM]");
         rtf += RtfValue;
-        rtf += richtext::escapeRtfText(project ? item.topic : textOf(item.identifier));
+        rtf += richtext::escapeRtfText(project ? item.topic : item.identifier.textOrEmpty());
         rtf += RtfLineEnd;
         rtf += RtfLabel + QLatin1String("[COURSE]") + RtfValue;
-        rtf += richtext::escapeRtfText(textOf(item.course));
+        rtf += richtext::escapeRtfText(item.course.textOrEmpty());
         rtf += RtfLineEnd;
         rtf += RtfLabel + QLatin1String("[IMPORTANCE]") + RtfValue;
         rtf += richtext::escapeRtfText(item.importance);

@@ -145,11 +145,14 @@ void fill(int selector, const AddItem& addItem, QVariant* a, QVariant* b) {
 
 } // namespace
 
-std::unique_ptr<jet::Recordset> OpenRecords(const QString& source, int type) {
+jet::Database& MainDatabase() {
     if (!MainDb)
-        throw vb::RuntimeError(91,
-                               QStringLiteral("Object variable or With block variable not set"));
-    return MainDb->OpenRecordset(source, type);
+        vb::raise(vb::errObjectNotSet);
+    return *MainDb;
+}
+
+std::unique_ptr<jet::Recordset> OpenRecords(const QString& source, int type) {
+    return MainDatabase().OpenRecordset(source, type);
 }
 
 QString Quote(const QString& value) {

@@ -18,6 +18,8 @@ namespace kv {
 extern std::unique_ptr<jet::Recordset> SharedRecordset;
 extern QString SqlText;
 
+// MainDb itself; raises 91 when no data file is open.
+jet::Database& MainDatabase();
 // A recordset on MainDb: a table, a stored query or an SQL text. Failures raise.
 std::unique_ptr<jet::Recordset> OpenRecords(const QString& source, int type = jet::dbOpenSnapshot);
 

@@ -11,8 +11,7 @@ namespace kv {
 namespace {
 
 QString textOf(const jet::Recordset& rs, const char* name) {
-    const jet::Value v = rs.Fields(QString::fromLatin1(name));
-    return v.isNull() ? QString() : v.toString();
+    return rs.Fields(QString::fromLatin1(name)).textOrEmpty();
 }
 
 int intOf(const jet::Recordset& rs, const char* name) {
@@ -20,14 +19,8 @@ int intOf(const jet::Recordset& rs, const char* name) {
     return v.isNull() ? 0 : v.toInt();
 }
 
-jet::Database& database() {
-    if (!MainDb)
-        vb::raise(91);
-    return *MainDb;
-}
-
 bool execute(const QString& sql) {
-    jet::Database& db = database();
+    jet::Database& db = MainDatabase();
     db.Execute(sql, jet::dbFailOnError);
     return db.RecordsAffected() > 0;
 }
@@ -53,10 +46,11 @@ AidRecord aidFrom(const jet::Recordset& rs) {
 } // namespace
 
 std::optional<FinishedCourse> ReadFinishedCourse(int id) {
-    auto rs = database().OpenRecordset(QStringLiteral("SELECT DISTINCTROW * FROM [COURSE - Finished] "
-                                                      "WHERE [ID]=") +
-                                           QString::number(id) + QLatin1Char(';'),
-                                       jet::dbOpenSnapshot);
+    auto rs =
+        MainDatabase().OpenRecordset(QStringLiteral("SELECT DISTINCTROW * FROM [COURSE - Finished] "
+                                                    "WHERE [ID]=") +
+                                         QString::number(id) + QLatin1Char(';'),
+                                     jet::dbOpenSnapshot);
     if (rs->EOF())
         return std::nullopt;
     FinishedCourse c;
@@ -95,7 +89,7 @@ bool DeleteFinishedCourse(int id) {
 }
 
 std::optional<AidRecord> ReadAidRecord(int id) {
-    auto rs = database().OpenRecordset(
+    auto rs = MainDatabase().OpenRecordset(
         QStringLiteral("SELECT DISTINCTROW * FROM [FINANCIAL AID] WHERE [ID]=") +
             QString::number(id) + QLatin1Char(';'),
         jet::dbOpenSnapshot);
@@ -107,7 +101,7 @@ std::optional<AidRecord> ReadAidRecord(int id) {
 std::optional<AidRecord> FirstAidRecordOf(const QString& institution) {
     if (institution.isEmpty())
         return std::nullopt;
-    auto rs = database().OpenRecordset(
+    auto rs = MainDatabase().OpenRecordset(
         QStringLiteral("SELECT DISTINCTROW * FROM [FINANCIAL AID] WHERE [Institution]=") +
             Quote(institution) + QStringLiteral(" ORDER BY [ID];"),
         jet::dbOpenSnapshot);

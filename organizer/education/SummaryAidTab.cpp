@@ -128,9 +128,7 @@ void SummaryAidTab::LoadAidList(const QString& session) {
     ClearAidDetail();
     const QString period = session == AllSemesters ? QStringLiteral("*") : session;
     try {
-        if (!MainDb)
-            vb::raise(91);
-        auto query = MainDb->QueryDefs(QStringLiteral("FAID - List Items"));
+        auto query = MainDatabase().QueryDefs(QStringLiteral("FAID - List Items"));
         query->setParameter(QStringLiteral("SelectedPeriod"), period);
         SharedRecordset = query->OpenRecordset(jet::dbOpenSnapshot);
         query->Close();
@@ -138,8 +136,7 @@ void SummaryAidTab::LoadAidList(const QString& session) {
             const jet::Value institution = SharedRecordset->Fields(QStringLiteral("Institution"));
             const int id = SharedRecordset->Fields(QStringLiteral("ID")).toInt();
             lbxFASource.AddItem(
-                (institution.isNull() ? QString() : institution.toString())
-                    .leftJustified(40, QLatin1Char(' '), true) +
+                institution.textOrEmpty().leftJustified(40, QLatin1Char(' '), true) +
                 QString::number(id));
             lbxFASource.setItemData(lbxFASource.NewIndex(), id);
             SharedRecordset->MoveNext();

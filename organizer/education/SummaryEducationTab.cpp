@@ -135,8 +135,7 @@ void SummaryEducationTab::fillCourseList(const QString& source) {
     while (!SharedRecordset->EOF()) {
         const jet::Value code = SharedRecordset->Fields(QStringLiteral("Code"));
         const jet::Value description = SharedRecordset->Fields(QStringLiteral("Description"));
-        const QString line = (code.isNull() ? QString() : code.toString()).leftJustified(10) +
-                             (description.isNull() ? QString() : description.toString());
+        const QString line = code.textOrEmpty().leftJustified(10) + description.textOrEmpty();
         lbxEduCourse.AddItem(line);
         lbxEduCourse.setItemData(lbxEduCourse.NewIndex(),
                                  SharedRecordset->Fields(QStringLiteral("ID")).toInt());

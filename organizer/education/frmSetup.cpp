@@ -329,8 +329,6 @@ void frmSetup::LoadSetupTab(int tab) {
                 lblPrsUndGPA.setForeColor(forms::vbButtonText);
             }
             lblPrsFirstYear.setCaption(QStringLiteral("No record"));
-            if (!MainDb)
-                vb::raise(91);
             SharedRecordset = OpenRecords(QStringLiteral("GEN - Begin Education"));
             if (!SharedRecordset->EOF()) {
                 const jet::Value first = SharedRecordset->Fields(QStringLiteral("MinOfCompleted"));
@@ -611,8 +609,6 @@ void frmSetup::fillSessionList() {
 
 void frmSetup::fillSchoolList() {
     cbxPastFrom.Clear();
-    if (!MainDb)
-        vb::raise(91);
     SharedRecordset = OpenRecords(QStringLiteral("CRS - Retrieve Schools"));
     while (!SharedRecordset->EOF()) {
         const jet::Value school = SharedRecordset->Fields(QStringLiteral("From"));
@@ -672,8 +668,6 @@ void frmSetup::cmdPastAdd_Click() {
 
 bool frmSetup::SavePastCourse() {
     try {
-        if (!MainDb)
-            vb::raise(91);
         int id = 1;
         SharedRecordset =
             OpenRecords(QStringLiteral("SELECT Max([ID]) AS MaxID FROM [COURSE - Finished];"));

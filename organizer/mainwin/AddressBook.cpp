@@ -103,9 +103,8 @@ bool LoadAddressList() {
             const int id = AddressRecords->Fields(0).toInt();
             if (id != 0) {
                 const jet::Value first = AddressRecords->Fields(2);
-                lines.emplace_back(EntryText(AddressRecords->Fields(1).toString(),
-                                             first.isNull() ? QString() : first.toString()),
-                                   id);
+                lines.emplace_back(
+                    EntryText(AddressRecords->Fields(1).toString(), first.textOrEmpty()), id);
             }
         } catch (const vb::RuntimeError&) {
             // a row that cannot be read is left out

@@ -15,16 +15,6 @@ QString column(const char* day, const char* ending) {
     return QString::fromLatin1(day) + QString::fromLatin1(ending);
 }
 
-QString textOf(const jet::Value& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
-jet::Database& database() {
-    if (!MainDb)
-        vb::raise(91);
-    return *MainDb;
-}
-
 // A number as it goes into a statement: whole, never empty.
 QString numberText(long long n) {
     return QString::number(n);
@@ -37,7 +27,7 @@ bool isOneDigit(const QString& text) {
 // Runs an action statement; true only when a row was affected. Errors are pending.
 bool executeChanging(const QString& sql) {
     try {
-        jet::Database& db = database();
+        jet::Database& db = MainDatabase();
         SqlText = sql;
         db.Execute(SqlText, jet::dbFailOnError);
         return db.RecordsAffected() > 0;
@@ -51,7 +41,7 @@ bool executeChanging(const QString& sql) {
 // closed again.
 std::unique_ptr<jet::Recordset> openQuery(const char* name, const char* parameter,
                                           const jet::Value& value) {
-    auto query = database().QueryDefs(QString::fromLatin1(name));
+    auto query = MainDatabase().QueryDefs(QString::fromLatin1(name));
     query->setParameter(QString::fromLatin1(parameter), value);
     auto rs = query->OpenRecordset(jet::dbOpenSnapshot);
     query->Close();
@@ -63,7 +53,7 @@ std::optional<InstructorRecord> instructorOf(std::unique_ptr<jet::Recordset> rs)
         rs->Close();
         return std::nullopt;
     }
-    const auto field = [&rs](const QString& name) { return textOf(rs->Fields(name)); };
+    const auto field = [&rs](const QString& name) { return rs->Fields(name).textOrEmpty(); };
     InstructorRecord r;
     r.ID = field(QStringLiteral("ID"));
     r.Title = field(QStringLiteral("Title"));
@@ -107,15 +97,14 @@ std::optional<InstructorRef> LookupInstructor(int mode, const QString& text) {
                 QStringLiteral("AND [First]=") + Quote(text.mid(comma + 1));
     }
     try {
-        database();
         SqlText = QStringLiteral("SELECT [ID],[Last],[First] ") +
                   QStringLiteral("FROM [INSTRUCTOR] ") + where + QLatin1Char(';');
         auto rs = OpenRecords(SqlText);
         if (rs->EOF())
             return std::nullopt;
         InstructorRef found{rs->Fields(QStringLiteral("ID")).toInt(),
-                            textOf(rs->Fields(QStringLiteral("Last"))),
-                            textOf(rs->Fields(QStringLiteral("First")))};
+                            rs->Fields(QStringLiteral("Last")).textOrEmpty(),
+                            rs->Fields(QStringLiteral("First")).textOrEmpty()};
         rs->Close();
         return found;
     } catch (const vb::RuntimeError& e) {
@@ -125,7 +114,6 @@ std::optional<InstructorRef> LookupInstructor(int mode, const QString& text) {
 }
 
 std::vector<InstructorRef> InstructorLines() {
-    database();
     auto rs = OpenRecords(QStringLiteral(
         "SELECT [ID],[Last],[First] FROM [INSTRUCTOR] ORDER BY [Last],[First],[ID];"));
     std::vector<InstructorRef> lines;
@@ -148,8 +136,8 @@ std::optional<CourseRecord> FindCourse(const QString& description) {
     }
     CourseRecord c;
     c.Internal = long(rs->Fields(QStringLiteral("Internal")).toLong());
-    c.Code = textOf(rs->Fields(QStringLiteral("Code")));
-    c.Credits = textOf(rs->Fields(QStringLiteral("Credits")));
+    c.Code = rs->Fields(QStringLiteral("Code")).textOrEmpty();
+    c.Credits = rs->Fields(QStringLiteral("Credits")).textOrEmpty();
     c.Description = description;
     const jet::Value instructor = rs->Fields(QStringLiteral("Instructor"));
     c.Instructor = instructor.isNull() ? -1 : instructor.toInt();
@@ -171,8 +159,8 @@ std::optional<LoadedWeek> FindCourseMeetings(long internal) {
         const jet::Value from = rs->Fields(column(Days[d], "From"));
         const jet::Value building = rs->Fields(column(Days[d], "Building"));
         MeetingDay& day = week[size_t(d)];
-        day.meeting = {textOf(from), textOf(rs->Fields(column(Days[d], "To"))), textOf(building),
-                       textOf(rs->Fields(column(Days[d], "Kind")))};
+        day.meeting = {from.textOrEmpty(), rs->Fields(column(Days[d], "To")).textOrEmpty(),
+                       building.textOrEmpty(), rs->Fields(column(Days[d], "Kind")).textOrEmpty()};
         const CourseMeeting& m = day.meeting;
         const bool bothNull = from.isNull() && building.isNull();
         const bool allEmpty =
@@ -218,7 +206,7 @@ bool InsertCourseGeneral(const CourseRecord& c) {
 
 CourseSave StoreCourse(const CourseRecord& course, const WeekMeetings& week, bool newEntry) {
     try {
-        jet::Database& db = database();
+        jet::Database& db = MainDatabase();
         if (newEntry && !IsInternalNumberFree(course.Internal))
             return CourseSave::NumberTaken;
         // Projects and exams refer to a course by its name: two of one name would share them.
@@ -241,7 +229,7 @@ CourseSave StoreCourse(const CourseRecord& course, const WeekMeetings& week, boo
 
 bool DropCourse(long internal) {
     try {
-        jet::Transaction transaction(database());
+        jet::Transaction transaction(MainDatabase());
         const bool times = DeleteCourseRows(CourseTable::Availability, internal);
         const bool general = DeleteCourseRows(CourseTable::General, internal);
         if (!times || !general)
@@ -265,7 +253,6 @@ std::optional<InstructorRecord> FindInstructorById(long id) {
 
 QString NextInstructorID() {
     try {
-        database();
         auto rs = OpenRecords(QStringLiteral("OH - Get Last ID"));
         const jet::Value max = rs->EOF() ? jet::Value() : rs->Fields(QStringLiteral("MaxID"));
         rs->Close();
@@ -308,20 +295,19 @@ bool WriteInstructor(const InstructorRecord& r) {
 }
 
 std::optional<QString> CourseOfInstructor(long id) {
-    database();
     SqlText = QStringLiteral("SELECT DISTINCTROW [Description] ") +
               QStringLiteral("FROM [COURSE - General] ") + QStringLiteral("WHERE [Instructor] =") +
               numberText(id) + QLatin1Char(';');
     auto rs = OpenRecords(SqlText);
     std::optional<QString> course;
     if (!rs->EOF())
-        course = textOf(rs->Fields(0));
+        course = rs->Fields(0).textOrEmpty();
     rs->Close();
     return course;
 }
 
 bool DeleteInstructorRow(long id) {
-    jet::Database& db = database();
+    jet::Database& db = MainDatabase();
     SqlText = QStringLiteral("DELETE DISTINCTROW * ") + QStringLiteral("FROM [INSTRUCTOR] ") +
               QStringLiteral("WHERE [ID]=") + numberText(id) + QLatin1Char(';');
     db.Execute(SqlText, jet::dbFailOnError);

@@ -23,10 +23,6 @@ using forms::ComboBox;
 using forms::Label;
 using tabs::text;
 
-QString textOf(const jet::Value& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 // The plain amount of a money text as a whole number of dollars; none when it is empty, zero
 // or beyond what an amount can hold.
 std::optional<std::int64_t> plainAmount(const QString& shown) {
@@ -332,7 +328,7 @@ void FinancialAidTab::LoadAidItem() {
             QString::number(id) + QLatin1Char(';'));
         const auto column = [&rs](const char* name) {
             try {
-                return textOf(rs->Fields(QString::fromLatin1(name)));
+                return rs->Fields(QString::fromLatin1(name)).textOrEmpty();
             } catch (const vb::RuntimeError&) {
                 return QString();
             }
@@ -381,7 +377,8 @@ void FinancialAidTab::RefreshAidList(int allSessions) {
         lbxFAItems.Clear();
         for (; !rs->EOF(); rs->MoveNext()) {
             const std::int64_t id = rs->Fields(QStringLiteral("ID")).toLong();
-            lbxFAItems.AddItem(aidLine(textOf(rs->Fields(QStringLiteral("Institution"))), id));
+            lbxFAItems.AddItem(
+                aidLine(rs->Fields(QStringLiteral("Institution")).textOrEmpty(), id));
             lbxFAItems.setItemData(lbxFAItems.NewIndex(), int(id));
         }
     } catch (const vb::RuntimeError& e) {

@@ -8,16 +8,6 @@ namespace kv {
 
 namespace {
 
-QString textOf(const jet::Value& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
-jet::Database& database() {
-    if (!MainDb)
-        vb::raise(91);
-    return *MainDb;
-}
-
 // The row of a project ("pr") or an exam ("ex"), its identifier compared without the blanks
 // around it.
 QString deleteStatement(const QString& kind, const QString& identifier, const QString& course) {
@@ -34,7 +24,6 @@ QString deleteStatement(const QString& kind, const QString& identifier, const QS
 
 ProjectRecord FindProjectRow(const QString& kind, const QString& identifier,
                              const QString& course) {
-    database();
     SqlText = QStringLiteral("SELECT DISTINCTROW * FROM [PROJECT] ") +
               QStringLiteral("WHERE [Identifier]=") + Quote(identifier.trimmed()) +
               QLatin1Char(' ') + QStringLiteral("AND [Course]=") + Quote(course) +
@@ -42,7 +31,7 @@ ProjectRecord FindProjectRow(const QString& kind, const QString& identifier,
     const auto rs = OpenRecords(SqlText);
     rs->MoveFirst();
     const auto column = [&rs](const char* name) {
-        return textOf((*rs)[QString::fromLatin1(name)]);
+        return (*rs)[QString::fromLatin1(name)].textOrEmpty();
     };
     ProjectRecord row{column("Identifier"), column("Topic"),   column("Importance"),
                       column("Course"),     column("DueDate"), column("Remind"),
@@ -54,7 +43,7 @@ ProjectRecord FindProjectRow(const QString& kind, const QString& identifier,
 
 bool DeleteProjectRow(const QString& kind, const QString& identifier, const QString& course) {
     try {
-        jet::Database& db = database();
+        jet::Database& db = MainDatabase();
         SqlText = deleteStatement(kind, identifier, course);
         db.Execute(SqlText, jet::dbFailOnError);
         return db.RecordsAffected() > 0;
@@ -66,7 +55,7 @@ bool DeleteProjectRow(const QString& kind, const QString& identifier, const QStr
 
 bool ReplaceProjectRow(const ProjectRecord& row) {
     try {
-        jet::Database& db = database();
+        jet::Database& db = MainDatabase();
         jet::Transaction transaction(db);
         SqlText = deleteStatement(row.Kind, row.Identifier, row.Course);
         db.Execute(SqlText, jet::dbFailOnError); // a new entry has no row to replace

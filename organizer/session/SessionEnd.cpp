@@ -16,10 +16,6 @@ namespace {
 
 const QString EndTitle = QStringLiteral("End session");
 
-QString textOf(const jet::Value& value) {
-    return value.isNull() ? QString() : value.toString();
-}
-
 // The [INSTRUCTOR] row of a course: its Last name. No row raises, so the archive rolls back.
 QString LookupInstructorRecord(const jet::Value& id) {
     if (id.isNull())
@@ -32,7 +28,7 @@ QString LookupInstructorRecord(const jet::Value& id) {
                           QStringLiteral("FROM [INSTRUCTOR] ") + QStringLiteral("WHERE [ID]=") +
                           QString::number(number) + QLatin1Char(';'));
     rs->MoveFirst();
-    return textOf(rs->Fields(QStringLiteral("Last")));
+    return rs->Fields(QStringLiteral("Last")).textOrEmpty();
 }
 
 void executeChanging(const QString& sql) {
@@ -47,15 +43,15 @@ void appendItemLines(QStringList& lines, const jet::Recordset& row) {
     lines << QLatin1Char(' ') + stars + QLatin1Char(' ')
           << QStringLiteral(" * DUMPED PROJECT/EXAM RECORD * ") << QLatin1Char(' ') + stars + QLatin1Char(' ')
           << QString();
-    const QString identifier = textOf(row.Fields(QStringLiteral("Identifier")));
-    if (textOf(row.Fields(QStringLiteral("Kind"))) == QLatin1String("EX"))
+    const QString identifier = row.Fields(QStringLiteral("Identifier")).textOrEmpty();
+    if (row.Fields(QStringLiteral("Kind")).textOrEmpty() == QLatin1String("EX"))
         lines << QStringLiteral("[EXAM SUBJECT]") << identifier;
     else
         lines << QStringLiteral("[PROJECT ID]") << identifier << QStringLiteral("[TOPIC]")
-              << textOf(row.Fields(QStringLiteral("Topic")));
-    lines << QStringLiteral("[COURSE]") << textOf(row.Fields(QStringLiteral("Course")))
-          << QStringLiteral("[DUE]") << textOf(row.Fields(QStringLiteral("DueDate")))
-          << QStringLiteral("[NOTES]") << textOf(row.Fields(QStringLiteral("Notes")));
+              << row.Fields(QStringLiteral("Topic")).textOrEmpty();
+    lines << QStringLiteral("[COURSE]") << row.Fields(QStringLiteral("Course")).textOrEmpty()
+          << QStringLiteral("[DUE]") << row.Fields(QStringLiteral("DueDate")).textOrEmpty()
+          << QStringLiteral("[NOTES]") << row.Fields(QStringLiteral("Notes")).textOrEmpty();
 }
 
 QStringList bannerLines(const QString& session) {
@@ -103,8 +99,8 @@ bool ArchiveSessionCourses(const QString& session) {
                     QStringLiteral("INSERT INTO [COURSE - Finished] ([Code],[Description],"
                                    "[Instructor],[Grade],[Credits],[Requirement],[Completed],"
                                    "[Transfer],[From]) VALUES(") +
-                    QStringList{Quote(textOf(rs->Fields(QStringLiteral("Code")))),
-                                Quote(textOf(rs->Fields(QStringLiteral("Description")))),
+                    QStringList{Quote(rs->Fields(QStringLiteral("Code")).textOrEmpty()),
+                                Quote(rs->Fields(QStringLiteral("Description")).textOrEmpty()),
                                 Quote(instructor), QStringLiteral("0"),
                                 QString::number(rs->Fields(QStringLiteral("Credits")).toLong()),
                                 QString::number(rs->Fields(QStringLiteral("Requirement")).toLong()),

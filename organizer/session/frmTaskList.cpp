@@ -26,8 +26,7 @@ QString longDateText(const QDate& date) {
 }
 
 QString field(const jet::Recordset& rs, const char* name) {
-    const jet::Value value = rs.Fields(QString::fromLatin1(name));
-    return value.isNull() ? QString() : value.toString();
+    return rs.Fields(QString::fromLatin1(name)).textOrEmpty();
 }
 
 const QString Heading = QStringLiteral("\\plain\\f0\\fs10\\b\\cf2");

@@ -29,6 +29,8 @@ public:
     // to even, as the language's conversions do; True and False texts convert to bool.
     QString toString() const&;
     QString toString() &&; // a field read once gives its text up without a copy
+    // The text, and for Null the empty text ("" & field in the language).
+    QString textOrEmpty() const { return isNull() ? QString() : toString(); }
     std::int64_t toLong() const;
     int toInt() const;
     double toDouble() const;

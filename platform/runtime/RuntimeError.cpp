@@ -23,6 +23,7 @@ QString errorDescription(int number) {
     case 70: return QStringLiteral("Permission denied");
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");
+    case 91: return QStringLiteral("Object variable or With block variable not set");
     case 94: return QStringLiteral("Invalid use of Null");
     default: return QStringLiteral("Application-defined or object-defined error");
     }

@@ -34,6 +34,7 @@ enum ErrorNumber : int {
     errPermissionDenied = 70,
     errPathFileAccess = 75,
     errPathNotFound = 76,
+    errObjectNotSet = 91,
     errInvalidUseOfNull = 94,
 };
 
