@@ -11,11 +11,11 @@
 #include "platform/forms/TabControl.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include "bench/support/BenchSetup.h"
-#include "bench/support/RatioReporter.h"
-#include "bench/support/TemplateDataFile.h"
 #include "bench/education/EducationFile.h"
 #include "bench/education/WindowCopy.h"
+#include "bench/support/BenchMain.h"
+#include "bench/support/RatioReporter.h"
+#include "bench/support/TemplateDataFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -137,37 +137,32 @@ bool makeEducationFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!makeEducationFile(root)) {
-        std::fprintf(stderr, "no data file\n");
-        return 1;
-    }
-    kv::AppTitle = QStringLiteral("Kestrova");
-    kv::MainForm().show(); // each unload of the sheet shows the main window
-    // One name per tab and window, as the reporter keeps times by name.
-    for (int tab = 0; tab <= 2; ++tab) {
-        const std::string name = TabNames[tab];
-        benchmark::RegisterBenchmark(("SetupSheet_" + name).c_str(), BM_SetupSheet, tab)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BareSheet_" + name).c_str(), BM_BareSheetFromSqlite, tab)
-            ->Unit(benchmark::kMillisecond);
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int tab = 0; tab <= 2; ++tab) {
-        const std::string name = TabNames[tab];
-        const double sheet = reporter.time("SetupSheet_" + name);
-        const double bare = reporter.time("BareSheet_" + name);
-        if (bare > 0)
-            std::printf("General Information Sheet on %s / the same bare window from SQLite: "
-                        "%.2fx (target at most 1.3x)\n",
-                        name.c_str(), sheet / bare);
-    }
-    delete kv::MainForm.loaded();
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(
+        argc, argv, "the data file",
+        [](const QTemporaryDir& root) {
+            if (!makeEducationFile(root))
+                return false;
+            kv::AppTitle = QStringLiteral("Kestrova");
+            kv::MainForm().show(); // each unload of the sheet shows the main window
+            // One name per tab and window, as the reporter keeps times by name.
+            for (int tab = 0; tab <= 2; ++tab) {
+                const std::string name = TabNames[tab];
+                benchmark::RegisterBenchmark(("SetupSheet_" + name).c_str(), BM_SetupSheet, tab)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("BareSheet_" + name).c_str(), BM_BareSheetFromSqlite,
+                                             tab)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            return true;
+        },
+        [](const kvbench::RatioReporter& reporter) {
+            for (int tab = 0; tab <= 2; ++tab) {
+                const std::string name = TabNames[tab];
+                reporter.printRatio("General Information Sheet on " + name +
+                                        " / the same bare window from SQLite",
+                                    "SetupSheet_" + name, "BareSheet_" + name, "1.3x");
+            }
+            delete kv::MainForm.loaded();
+            kv::MainDb.reset();
+        });
 }

@@ -10,7 +10,7 @@
 
 #include "bench/education/EducationFile.h"
 #include "bench/education/WindowCopy.h"
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
 
@@ -220,40 +220,33 @@ bool makeEducationFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!makeEducationFile(root)) {
-        std::fprintf(stderr, "no data file\n");
-        return 1;
-    }
-    kv::AppTitle = QStringLiteral("Kestrova");
-    kv::SchoolData.R_Core = 60;
-    kv::SchoolData.R_Major = 60;
-    kv::SchoolData.R_Free = 30;
-    kv::MainForm().show(); // each unload of the Summary shows the main window
-    for (int tab = 0; tab <= 3; ++tab) {
-        const std::string name = TabNames[tab];
-        benchmark::RegisterBenchmark(("Summary_" + name).c_str(), BM_Summary, tab)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BareSummary_" + name).c_str(), BM_BareSummaryFromSqlite,
-                                     tab)
-            ->Unit(benchmark::kMillisecond);
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int tab = 0; tab <= 3; ++tab) {
-        const std::string name = TabNames[tab];
-        const double summary = reporter.time("Summary_" + name);
-        const double bare = reporter.time("BareSummary_" + name);
-        if (bare > 0)
-            std::printf("Summary on %s / the same bare window from SQLite: %.2fx (target at "
-                        "most 1.3x)\n",
-                        name.c_str(), summary / bare);
-    }
-    delete kv::MainForm.loaded();
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(
+        argc, argv, "the data file",
+        [](const QTemporaryDir& root) {
+            if (!makeEducationFile(root))
+                return false;
+            kv::AppTitle = QStringLiteral("Kestrova");
+            kv::SchoolData.R_Core = 60;
+            kv::SchoolData.R_Major = 60;
+            kv::SchoolData.R_Free = 30;
+            kv::MainForm().show(); // each unload of the Summary shows the main window
+            for (int tab = 0; tab <= 3; ++tab) {
+                const std::string name = TabNames[tab];
+                benchmark::RegisterBenchmark(("Summary_" + name).c_str(), BM_Summary, tab)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("BareSummary_" + name).c_str(),
+                                             BM_BareSummaryFromSqlite, tab)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            return true;
+        },
+        [](const kvbench::RatioReporter& reporter) {
+            for (int tab = 0; tab <= 3; ++tab) {
+                const std::string name = TabNames[tab];
+                reporter.printRatio("Summary on " + name + " / the same bare window from SQLite",
+                                    "Summary_" + name, "BareSummary_" + name, "1.3x");
+            }
+            delete kv::MainForm.loaded();
+            kv::MainDb.reset();
+        });
 }

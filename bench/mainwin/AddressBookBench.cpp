@@ -6,7 +6,7 @@
 #include "organizer/mainwin/frmAddressBook.h"
 #include "platform/machine/Machine.h"
 
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 
 #include <algorithm>
@@ -124,23 +124,12 @@ bool makeBook(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!root.isValid() || !makeBook(root)) {
-        std::fprintf(stderr, "cannot make the address book from %s\n", KV_BIN_DIR "/kvab.dbf");
-        return 1;
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double book = reporter.time("BM_OpenAddressBook");
-    const double direct = reporter.time("BM_SqliteIntoBareList");
-    if (book > 0 && direct > 0)
-        std::printf("Address book opened / direct SQLite: %.2fx (target at most 1.3x)\n",
-                    book / direct);
-    delete kv::AddressBookForm.loaded();
-    kv::AddressDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(argc, argv, "the address book from " KV_BIN_DIR "/kvab.dbf",
+                                 makeBook, [](const kvbench::RatioReporter& reporter) {
+                                     reporter.printRatio("Address book opened / direct SQLite",
+                                                         "BM_OpenAddressBook",
+                                                         "BM_SqliteIntoBareList", "1.3x");
+                                     delete kv::AddressBookForm.loaded();
+                                     kv::AddressDb.reset();
+                                 });
 }

@@ -5,7 +5,7 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/machine/Machine.h"
 
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
 
@@ -83,21 +83,10 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!root.isValid() || !makeDataFile(root)) {
-        std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
-        return 1;
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double fill = reporter.time("BM_FillList");
-    const double direct = reporter.time("BM_SqliteIntoComboBox");
-    if (fill > 0 && direct > 0)
-        std::printf("FillList / direct SQLite: %.2fx (target at most 1.5x)\n", fill / direct);
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(argc, argv, "the data file from " KV_BIN_DIR "/qdb.dbf",
+                                 makeDataFile, [](const kvbench::RatioReporter& reporter) {
+                                     reporter.printRatio("FillList / direct SQLite", "BM_FillList",
+                                                         "BM_SqliteIntoComboBox", "1.5x");
+                                     kv::MainDb.reset();
+                                 });
 }

@@ -10,7 +10,7 @@
 #include "organizer/core/WindowState.h"
 #include "organizer/session/frmCurrent.h"
 
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
 
@@ -201,36 +201,28 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!root.isValid() || !makeDataFile(root)) {
-        std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
-        return 1;
-    }
-    kv::StartPage = 0;
-    Window = std::make_unique<kv::frmCurrent>();
-    Window->show();
-    SaveStatements = traced(saveAndLoad);
-    FillStatements = traced(fillLists);
-
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_ScheduleTabSavesAndLoadsACourse", "BM_SqliteSavesAndLoadsACourse"},
-        {"BM_ScheduleTabFillsItsLists", "BM_SqliteFillsTwoLists"},
-    };
-    for (const auto& [tab, bare] : pairs) {
-        const double t = reporter.time(tab);
-        const double b = reporter.time(bare);
-        if (t > 0 && b > 0)
-            std::printf("%s / %s: %.2fx (target at most 1.3x)\n", tab, bare, t / b);
-    }
-    std::printf("statements replayed: %zu for the save and load, %zu for the lists\n",
-                SaveStatements.size(), FillStatements.size());
-    Window.reset();
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(
+        argc, argv, "the data file from " KV_BIN_DIR "/qdb.dbf",
+        [](const QTemporaryDir& root) {
+            if (!makeDataFile(root))
+                return false;
+            kv::StartPage = 0;
+            Window = std::make_unique<kv::frmCurrent>();
+            Window->show();
+            SaveStatements = traced(saveAndLoad);
+            FillStatements = traced(fillLists);
+            return true;
+        },
+        [](const kvbench::RatioReporter& reporter) {
+            const std::pair<const char*, const char*> pairs[] = {
+                {"BM_ScheduleTabSavesAndLoadsACourse", "BM_SqliteSavesAndLoadsACourse"},
+                {"BM_ScheduleTabFillsItsLists", "BM_SqliteFillsTwoLists"},
+            };
+            for (const auto& [tab, bare] : pairs)
+                reporter.printRatio(std::string(tab) + " / " + bare, tab, bare, "1.3x");
+            std::printf("statements replayed: %zu for the save and load, %zu for the lists\n",
+                        SaveStatements.size(), FillStatements.size());
+            Window.reset();
+            kv::MainDb.reset();
+        });
 }

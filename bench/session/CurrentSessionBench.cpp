@@ -12,7 +12,7 @@
 #include "platform/forms/ListBox.h"
 #include "platform/machine/Machine.h"
 
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
 #include <algorithm>
@@ -383,28 +383,14 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!root.isValid() || !makeDataFile(root)) {
-        std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
-        return 1;
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double window = reporter.time("BM_CurrentSessionWindow");
-    const double bare = reporter.time("BM_BareWindowFromSqlite");
-    const double lists = reporter.time("BM_SqliteIntoComboBoxes");
-    if (window > 0 && bare > 0 && lists > 0) {
-        std::printf("Current Session window / the same bare window from SQLite: %.2fx "
-                    "(target at most 1.5x)\n",
-                    window / bare);
-        std::printf("Current Session window / its lists alone from SQLite: %.2fx\n",
-                    window / lists);
-    }
-    delete kv::MainForm.loaded();
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(
+        argc, argv, "the data file from " KV_BIN_DIR "/qdb.dbf", makeDataFile,
+        [](const kvbench::RatioReporter& reporter) {
+            reporter.printRatio("Current Session window / the same bare window from SQLite",
+                                "BM_CurrentSessionWindow", "BM_BareWindowFromSqlite", "1.5x");
+            reporter.printRatio("Current Session window / its lists alone from SQLite",
+                                "BM_CurrentSessionWindow", "BM_SqliteIntoComboBoxes");
+            delete kv::MainForm.loaded();
+            kv::MainDb.reset();
+        });
 }

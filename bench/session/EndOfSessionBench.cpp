@@ -13,7 +13,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include "bench/support/BenchSetup.h"
+#include "bench/support/BenchMain.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/TemplateDataFile.h"
 
@@ -232,30 +232,14 @@ bool makeDataFile(const QTemporaryDir& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    kvbench::useOffscreenPlatform();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    QTemporaryDir root;
-    if (!root.isValid() || !makeDataFile(root)) {
-        std::fprintf(stderr, "cannot make the data file from %s\n", KV_BIN_DIR "/qdb.dbf");
-        return 1;
-    }
-    kvbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double calendar = reporter.time("BM_CalendarTab");
-    const double labels = reporter.time("BM_CalendarBareLabels");
-    const double end = reporter.time("BM_EndSession");
-    const double sqlite = reporter.time("BM_EndSessionSqlite");
-    if (calendar > 0 && labels > 0)
-        std::printf("Calendar tab / the same statement into bare labels: %.2fx (target at most "
-                    "1.3x)\n",
-                    calendar / labels);
-    if (end > 0 && sqlite > 0)
-        std::printf("End of session / the same statements on SQLite: %.2fx (target at most "
-                    "1.3x)\n",
-                    end / sqlite);
-    delete kv::MainForm.loaded();
-    kv::MainDb.reset();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runInMachine(
+        argc, argv, "the data file from " KV_BIN_DIR "/qdb.dbf", makeDataFile,
+        [](const kvbench::RatioReporter& reporter) {
+            reporter.printRatio("Calendar tab / the same statement into bare labels",
+                                "BM_CalendarTab", "BM_CalendarBareLabels", "1.3x");
+            reporter.printRatio("End of session / the same statements on SQLite", "BM_EndSession",
+                                "BM_EndSessionSqlite", "1.3x");
+            delete kv::MainForm.loaded();
+            kv::MainDb.reset();
+        });
 }

@@ -2,6 +2,7 @@
 // A console reporter that also keeps each benchmark's time, so a benchmark program can
 // print the ratio between the stand-in and its baseline in the same run.
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ public:
             return m->second;
         const auto t = times.find(name);
         return t == times.end() ? 0 : t->second;
+    }
+    // "label: 1.23x (target at most 1.3x)" when both ran; `target` may be left out.
+    void printRatio(const std::string& label, const std::string& measured,
+                    const std::string& baseline, const char* target = nullptr) const {
+        const double m = time(measured);
+        const double b = time(baseline);
+        if (m <= 0 || b <= 0)
+            return;
+        if (target)
+            std::printf("%s: %.2fx (target at most %s)\n", label.c_str(), m / b, target);
+        else
+            std::printf("%s: %.2fx\n", label.c_str(), m / b);
     }
 
 private:
