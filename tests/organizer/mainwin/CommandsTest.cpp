@@ -40,9 +40,6 @@ public:
 class CommandsTest : public kvtest::OrganizerTest {
 protected:
     void TearDown() override {
-        for (kv::Workspace which : {kv::Workspace::Setup, kv::Workspace::Current,
-                                    kv::Workspace::Summary, kv::Workspace::NewSession})
-            kv::provideWorkspace(which, {});
         workspaces.clear();
         delete kv::OptionsForm.loaded();
         delete kv::AddressBookForm.loaded();

@@ -40,9 +40,6 @@ public:
 class MainWindowTest : public kvtest::OrganizerTest {
 protected:
     void TearDown() override {
-        for (kv::Workspace which : {kv::Workspace::Setup, kv::Workspace::Current,
-                                    kv::Workspace::Summary, kv::Workspace::NewSession})
-            kv::provideWorkspace(which, {});
         workspaces.clear();
         OrganizerTest::TearDown();
     }
