@@ -40,16 +40,10 @@ bool same(const QString& a, const QString& b) {
 }
 
 // The longest a path the language's file calls take; a longer one reads as not there.
-// `found` tells whether the long form was found.
-QString longOrSame(const QString& path, bool* found = nullptr) {
+QString longOrSame(const QString& path) {
     try {
-        QString longPath = LongPathOf(path);
-        if (found)
-            *found = true;
-        return longPath;
+        return LongPathOf(path);
     } catch (const vb::RuntimeError&) {
-        if (found)
-            *found = false;
         return path;
     }
 }
@@ -199,8 +193,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         LogAbort();
         return false;
     }
-    bool destIsLong = false;
-    QString destDir = longOrSame(destDirIn, &destIsLong);
+    QString destDir = longOrSame(destDirIn);
     common::AddBackslash(destDir);
     const QString target = destDir + destName;
     PendingFile.clear();
@@ -221,9 +214,7 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
             try {
                 sourceDir = ShortPathOf(sourceDirIn);
                 source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
-                // This machine's short form is the long one: a folder already found in its
-                // long form is not looked up again.
-                destFolder = firstAttempt && destIsLong ? destDir : ShortPathOf(destDir);
+                destFolder = ShortPathOf(destDir);
                 const bool there = firstAttempt ? existed : FileIsPresent(target);
                 dest = there ? FileNamePart(ShortPathOf(target)) : destName;
             } catch (const vb::RuntimeError& e) {
