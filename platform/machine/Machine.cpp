@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <sys/inotify.h>
@@ -19,6 +20,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace win::machine {
 
@@ -278,90 +280,152 @@ struct NameMatches {
     bool exact = false;
 };
 
-// The names of folders this process has read, kept while the kernel reports every change to
-// them: a setup copying into a folder would otherwise read the growing folder once per file to
-// rule out a name differing only in case. Each folder is watched before it is read, so a change
-// made by any process after that is applied to the kept names in order; a folder moved, removed
-// or left by the watch is read afresh, as is every folder when the kernel's queue overflowed.
-// Only folders on local file systems are kept.
-class FolderListings {
+// What this process has learnt of the folders below the drive roots, kept while the kernel
+// reports every change to them: a setup asks after the same file and folder several times for
+// each file it copies, and would read a growing folder once per file to rule out a name
+// differing only in case. A folder is kept only with every folder above it up to its drive
+// root, each watched before the one in it and before anything in it is looked at, so a change
+// any process makes afterwards is applied in order: a name made, removed or renamed, an entry
+// written or its attributes changed. A folder moved, removed or replaced is forgotten with
+// everything below it; the folders above a drive root are watched for that alone, and any of
+// them moved or removed forgets everything, as does an overflow of the kernel's queue. Kept are
+// only folders on local file systems reached without symbolic links, and nothing of Z: (the
+// whole Linux tree, where changes never stop).
+class WatchedFolders {
 public:
-    // The entries of `folder` matching `name` (and, when asked, `stem`) without regard to case;
-    // false when the folder cannot be read. `known` is the folder's stat when the caller has it.
-    bool match(const QString& folder, const struct stat* known, const QString& name,
+    // Applies the changes reported since the last call: once for each path a program names.
+    void catchUp() {
+        QMutexLocker lock(&mutex_);
+        drainEvents();
+    }
+
+    // Looks at `path`, an entry at or below the drive root `top` (clean, no slash at the end);
+    // false when it is not there. What was looked at is kept where the kernel reports changes.
+    bool look(const QString& path, const QString& top, struct stat* found) {
+        QMutexLocker lock(&mutex_);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (!keepable(top) || path.size() <= top.size() || slash < top.size())
+            return statOf(path, found);
+        const QString folderPath = path.left(slash);
+        Folder* folder = nullptr;
+        if (const auto known = wdOfPath_.constFind(folderPath); known != wdOfPath_.constEnd())
+            folder = &folders_.at(*known);
+        else if (knownAbsent(folderPath, top))
+            return false;
+        else
+            folder = folderAt(folderPath, top);
+        if (!folder)
+            return statOf(path, found);
+        const QString name = path.mid(slash + 1);
+        if (const auto kept = folder->looks.constFind(name); kept != folder->looks.constEnd()) {
+            if (kept->there && found)
+                *found = kept->st;
+            return kept->there;
+        }
+        struct stat st {};
+        const QByteArray encoded = QFile::encodeName(path);
+        bool keep = true;
+        bool there = ::lstat(encoded.constData(), &st) == 0;
+        if (!there) {
+            keep = errno == ENOENT;
+        } else if (S_ISLNK(st.st_mode)) {
+            // What a link leads to changes without a word from this folder.
+            keep = false;
+            there = ::stat(encoded.constData(), &st) == 0;
+        } else if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
+            keep = false; // may be written through another folder's name for it
+        }
+        if (keep)
+            keepLook(*folder, name, there, st);
+        if (there && found)
+            *found = st;
+        return there;
+    }
+
+    // The entries of `folder` (at or below the drive root `top`) matching `name` (and, when
+    // asked, `stem`) without regard to case; false when the folder cannot be read.
+    bool match(const QString& folder, const QString& top, const QString& name,
                NameMatches& byName, const QString* stem, NameMatches* byStem) {
         QMutexLocker lock(&mutex_);
-        struct stat st {};
-        if (known)
-            st = *known;
-        else if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-            return false;
-        drainEvents();
-        const Listing* listing = listingOf(folder, st);
-        if (listing) {
-            lookUp(*listing, name, byName);
-            if (stem)
-                lookUp(*listing, *stem, *byStem);
-            return true;
+        Folder* kept = keepable(top) ? folderAt(folder, top) : nullptr;
+        if (kept && !kept->listed) {
+            // Watched already: a change made while the names are read is applied after.
+            if (!readNames(folder, kept->byFolded))
+                return false;
+            kept->listed = true;
         }
-        // Not kept: one reading of the folder itself.
-        Listing read;
-        if (!readNames(folder, read, nullptr))
+        QHash<QString, QStringList> read;
+        if (!kept && !readNames(folder, read))
             return false;
-        lookUp(read, name, byName);
+        const auto& names = kept ? kept->byFolded : read;
+        lookUp(names, name, byName);
         if (stem)
-            lookUp(read, *stem, *byStem);
+            lookUp(names, *stem, *byStem);
         return true;
     }
 
 private:
-    struct Listing {
-        dev_t dev = 0;
-        ino_t ino = 0;
-        QHash<QString, QStringList> byFolded; // case-folded name -> the entries so spelled
+    struct Look {
+        bool there = false;
+        struct stat st {};
+    };
+    struct Folder {
+        QString path;
+        int parent = -1; // the kept folder it is in; none for a drive root
+        std::vector<int> children;
+        bool listed = false;                   // byFolded holds its names
+        QHash<QString, QStringList> byFolded;  // case-folded name -> the entries so spelled
+        QHash<QString, Look> looks;            // entry name -> what a look at it found
     };
 
-    static void insertName(Listing& l, const QString& name) {
-        QStringList& names = l.byFolded[name.toCaseFolded()];
-        if (!names.contains(name))
-            names.append(name);
+    static constexpr uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+    static constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+    static constexpr std::size_t kMostFolders = 512;
+    static constexpr std::size_t kMostLooks = 65536;
+
+    static bool statOf(const QString& path, struct stat* found) {
+        struct stat st {};
+        const bool there = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        if (there && found)
+            *found = st;
+        return there;
     }
-    static void removeName(Listing& l, const QString& name) {
-        const auto it = l.byFolded.find(name.toCaseFolded());
-        if (it == l.byFolded.end())
+
+    static bool keepable(const QString& top) {
+        return top.size() > 1 && top.startsWith(QLatin1Char('/'));
+    }
+
+    static QString lastName(const QString& path) {
+        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+
+    static void insertName(QHash<QString, QStringList>& names, const QString& name) {
+        QStringList& spelled = names[name.toCaseFolded()];
+        if (!spelled.contains(name))
+            spelled.append(name);
+    }
+    static void removeName(QHash<QString, QStringList>& names, const QString& name) {
+        const auto it = names.find(name.toCaseFolded());
+        if (it == names.end())
             return;
         it->removeAll(name);
         if (it->isEmpty())
-            l.byFolded.erase(it);
+            names.erase(it);
     }
-    static void lookUp(const Listing& l, const QString& name, NameMatches& m) {
-        const auto it = l.byFolded.constFind(name.toCaseFolded());
-        if (it == l.byFolded.constEnd())
+    static void lookUp(const QHash<QString, QStringList>& names, const QString& name,
+                       NameMatches& m) {
+        const auto it = names.constFind(name.toCaseFolded());
+        if (it == names.constEnd())
             return;
         m.count = int(it->size());
         m.found = it->back();
         m.exact = it->contains(name);
     }
 
-    // Reads the folder's names; `sameAs`, when given, must be the folder read.
-    static bool readNames(const QString& folder, Listing& into, const struct stat* sameAs) {
-        const int fd =
-            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+    static bool readNames(const QString& folder, QHash<QString, QStringList>& into) {
+        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+        if (!dir)
             return false;
-        if (sameAs) {
-            struct stat st {};
-            if (::fstat(fd, &st) != 0 || st.st_dev != sameAs->st_dev ||
-                st.st_ino != sameAs->st_ino) {
-                ::close(fd);
-                return false;
-            }
-        }
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return false;
-        }
         while (const dirent* entry = ::readdir(dir)) {
             const char* n = entry->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -372,45 +436,115 @@ private:
         return true;
     }
 
-    const Listing* listingOf(const QString& folder, const struct stat& st) {
-        const auto known = wdOfPath_.constFind(folder);
-        if (known != wdOfPath_.constEnd()) {
-            const auto it = listings_.find(*known);
-            if (it != listings_.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino)
-                return &it->second;
-            // The path leads elsewhere now.
-            wdOfPath_.remove(folder);
+    void keepLook(Folder& folder, const QString& name, bool there, const struct stat& st) {
+        if (looks_ >= kMostLooks) {
+            for (auto& [wd, f] : folders_)
+                f.looks.clear();
+            looks_ = 0;
         }
+        const auto before = folder.looks.size();
+        folder.looks.insert(name, {there, st});
+        looks_ += std::size_t(folder.looks.size() - before);
+    }
+
+    void forgetLook(int wd, const QString& name) {
+        const auto it = folders_.find(wd);
+        if (it != folders_.end())
+            looks_ -= std::size_t(it->second.looks.remove(name));
+    }
+
+    // True when a folder above `path` (and below `top`) was looked at and is not there.
+    bool knownAbsent(const QString& path, const QString& top) const {
+        QString entry = path;
+        for (qsizetype slash = entry.lastIndexOf(QLatin1Char('/')); slash >= top.size();
+             slash = entry.lastIndexOf(QLatin1Char('/'))) {
+            const auto folder = wdOfPath_.constFind(entry.left(slash));
+            if (folder != wdOfPath_.constEnd()) {
+                const Folder& f = folders_.at(*folder);
+                const auto kept = f.looks.constFind(entry.mid(slash + 1));
+                return kept != f.looks.constEnd() && !kept->there;
+            }
+            entry.truncate(slash);
+        }
+        return false;
+    }
+
+    // The kept folder at `folder`, at or below `top`, watching first every folder above it;
+    // none when it cannot be kept.
+    Folder* folderAt(const QString& folder, const QString& top) {
+        if (const auto known = wdOfPath_.constFind(folder); known != wdOfPath_.constEnd())
+            return &folders_.at(*known);
+        if (folder != top &&
+            !(folder.startsWith(top) && folder.at(top.size()) == QLatin1Char('/')))
+            return nullptr;
         if (fd_ < 0 && !openQueue())
             return nullptr;
-        if (listings_.size() >= kMostFolders)
+        if (folders_.size() >= kMostFolders) {
             forgetAll();
-        if (fd_ < 0 && !openQueue())
-            return nullptr;
-        if (!localFileSystem(folder))
-            return nullptr;
-        const int wd = ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
-                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                               IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
-        if (wd < 0)
-            return nullptr;
-        auto it = listings_.find(wd);
-        if (it != listings_.end()) {
-            // Another path to a folder already kept.
-            if (it->second.dev != st.st_dev || it->second.ino != st.st_ino)
+            if (!openQueue())
                 return nullptr;
-            wdOfPath_.insert(folder, wd);
-            return &it->second;
         }
-        Listing fresh;
-        fresh.dev = st.st_dev;
-        fresh.ino = st.st_ino;
-        if (!readNames(folder, fresh, &st)) {
-            ::inotify_rm_watch(fd_, wd);
+        if (!watchAbove(top))
             return nullptr;
+        const QStringList below =
+            folder == top ? QStringList() : folder.mid(top.size() + 1).split(QLatin1Char('/'));
+        int parent = -1;
+        QString path = top;
+        for (qsizetype i = -1; i < below.size(); ++i) {
+            if (i >= 0)
+                path += QLatin1Char('/') + below.at(i);
+            if (const auto known = wdOfPath_.constFind(path); known != wdOfPath_.constEnd()) {
+                parent = *known;
+                continue;
+            }
+            // A link in the path would lead elsewhere without a word to the folders watched.
+            const int wd = ::inotify_add_watch(
+                fd_, QFile::encodeName(path).constData(),
+                kNames | kGone | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_ONLYDIR |
+                    IN_DONT_FOLLOW | IN_MASK_ADD);
+            if (wd < 0) {
+                if (errno == ENOENT && parent >= 0)
+                    keepLook(folders_.at(parent), lastName(path), false, {});
+                return nullptr;
+            }
+            // The same folder by another path, or another kind of file system below.
+            if (folders_.count(wd) || !localFileSystem(path))
+                return nullptr;
+            Folder fresh;
+            fresh.path = path;
+            fresh.parent = parent;
+            folders_.emplace(wd, std::move(fresh));
+            wdOfPath_.insert(path, wd);
+            if (parent >= 0)
+                folders_.at(parent).children.push_back(wd);
+            parent = wd;
         }
-        wdOfPath_.insert(folder, wd);
-        return &listings_.emplace(wd, std::move(fresh)).first->second;
+        // Changes made while the watches were set.
+        drainEvents();
+        const auto kept = wdOfPath_.constFind(folder);
+        return kept == wdOfPath_.constEnd() ? nullptr : &folders_.at(*kept);
+    }
+
+    // Watches each folder above the drive root for its own removal or move.
+    bool watchAbove(const QString& top) {
+        if (topsWatched_.contains(top))
+            return true;
+        QString path = QStringLiteral("/");
+        const QStringList names = top.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+                                               kGone | IN_ONLYDIR | IN_DONT_FOLLOW | IN_MASK_ADD);
+            if (wd < 0)
+                return false;
+            ancestors_.insert(wd);
+            if (!path.endsWith(QLatin1Char('/')))
+                path += QLatin1Char('/');
+            path += names.at(i);
+        }
+        if (!localFileSystem(top))
+            return false;
+        topsWatched_.insert(top);
+        return true;
     }
 
     bool openQueue() {
@@ -425,14 +559,29 @@ private:
         if (fd_ >= 0)
             ::close(fd_); // drops every watch with it
         fd_ = -1;
-        listings_.clear();
+        folders_.clear();
         wdOfPath_.clear();
+        ancestors_.clear();
+        topsWatched_.clear();
+        looks_ = 0;
     }
 
-    void forget(int wd) {
-        listings_.erase(wd);
-        for (auto it = wdOfPath_.begin(); it != wdOfPath_.end();)
-            it = it.value() == wd ? wdOfPath_.erase(it) : std::next(it);
+    // Forgets a kept folder and everything below it.
+    void drop(int wd, bool unwatch) {
+        const auto it = folders_.find(wd);
+        if (it == folders_.end())
+            return;
+        Folder gone = std::move(it->second);
+        folders_.erase(it);
+        wdOfPath_.remove(gone.path);
+        looks_ -= std::size_t(gone.looks.size());
+        if (unwatch && !ancestors_.contains(wd))
+            ::inotify_rm_watch(fd_, wd);
+        for (const int child : gone.children)
+            drop(child, true);
+        const auto parent = folders_.find(gone.parent);
+        if (parent != folders_.end())
+            std::erase(parent->second.children, wd);
     }
 
     void drainEvents() {
@@ -441,53 +590,67 @@ private:
             forgetAll(); // the queue broke: keep nothing
     }
 
-    // One reported change applied to the kept names; false when nothing kept is left.
+    // One reported change applied to what is kept; false when nothing kept is left.
     bool apply(const inotify_event& event) {
-        if (event.mask & IN_Q_OVERFLOW) {
-            // Changes were lost: every folder is read afresh.
+        if ((event.mask & IN_Q_OVERFLOW) ||
+            ((event.mask & kGone) && ancestors_.contains(event.wd))) {
+            // Changes were lost, or a drive root may now be somewhere else.
             forgetAll();
             return false;
         }
-        const auto it = listings_.find(event.wd);
-        if (it == listings_.end())
+        const auto it = folders_.find(event.wd);
+        if (it == folders_.end())
             return true;
-        if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
-            if (!(event.mask & IN_IGNORED))
-                ::inotify_rm_watch(fd_, event.wd);
-            forget(event.wd);
+        if (event.mask & kGone) {
+            // Moved, removed, or replaced by a folder renamed over it.
+            drop(event.wd, !(event.mask & IN_IGNORED));
             return true;
         }
-        if (event.len == 0)
+        if (event.len == 0) {
+            // The folder's own permissions or times: looked at afresh, with all below it.
+            if (event.mask & IN_ATTRIB)
+                drop(event.wd, true);
             return true;
+        }
+        Folder& folder = it->second;
         const QString name = QFile::decodeName(event.name);
-        if (event.mask & (IN_CREATE | IN_MOVED_TO))
-            insertName(it->second, name);
-        else if (event.mask & (IN_DELETE | IN_MOVED_FROM))
-            removeName(it->second, name);
+        looks_ -= std::size_t(folder.looks.remove(name));
+        if (event.mask & kNames) {
+            // The folder's own size and times changed with its names.
+            forgetLook(folder.parent, lastName(folder.path));
+            if (folder.listed) {
+                if (event.mask & (IN_CREATE | IN_MOVED_TO))
+                    insertName(folder.byFolded, name);
+                else
+                    removeName(folder.byFolded, name);
+            }
+        }
         return true;
     }
 
-    static constexpr std::size_t kMostFolders = 512;
     QMutex mutex_;
     int fd_ = -1;
     bool unavailable_ = false;
-    std::unordered_map<int, Listing> listings_;
+    std::unordered_map<int, Folder> folders_;
     QHash<QString, int> wdOfPath_;
+    QSet<int> ancestors_;        // watches on folders above a drive root
+    QSet<QString> topsWatched_;  // drive roots whose folders above are watched
+    std::size_t looks_ = 0;
 };
 
-FolderListings& folderListings() {
-    static FolderListings listings;
-    return listings;
+WatchedFolders& watchedFolders() {
+    static WatchedFolders folders;
+    return folders;
 }
 
 // The entry of a folder that a Windows name denotes when the exact name is not there: the
 // one entry that matches without regard to case, else (for "X.exe") the executable "X"
 // (exactly, else the one entry matching it without regard to case).
-QString findEntry(const QString& folder, const QString& name, const struct stat* folderStat) {
+QString findEntry(const QString& folder, const QString& top, const QString& name) {
     const bool exe = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
     const QString stem = exe ? name.left(name.size() - 4) : QString();
     NameMatches byName, byStem;
-    if (!folderListings().match(folder, folderStat, name, byName, exe ? &stem : nullptr, &byStem))
+    if (!watchedFolders().match(folder, top, name, byName, exe ? &stem : nullptr, &byStem))
         return QString();
     // An entry the exact look missed (a dangling link) still matches exactly.
     if (byName.exact)
@@ -502,12 +665,9 @@ QString findEntry(const QString& folder, const QString& name, const struct stat*
     return QString();
 }
 
-bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
-    struct stat st {};
-    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
-    if (found && there)
-        *found = st;
-    return there;
+// Looks at an entry at or below the drive root `top`.
+bool existsExactly(const QString& linuxPath, const QString& top, struct stat* found = nullptr) {
+    return watchedFolders().look(linuxPath, top, found);
 }
 
 struct Resolved {
@@ -517,6 +677,7 @@ struct Resolved {
     bool ok = false;
     bool looked = false;  // the entry was looked at as spelled and found: `found` holds it
     bool missing = false; // a name along the path is not in its folder
+    QString top;          // the drive's root on Linux
     struct stat found {};
 };
 
@@ -574,6 +735,7 @@ QStringList plainComponents(const QString& windowsPath) {
 // `withComponents`: the caller wants the path's components even when the path is there.
 Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     Resolved r;
+    watchedFolders().catchUp();
     // The common case, a full path that is there as spelled: one look, no further work.
     bool lookedWhole = false;
     {
@@ -583,7 +745,8 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
         if (plainFullPath(windowsPath, drive, d, onLinux)) {
             if (onLinux.isEmpty())
                 return r;
-            if (onLinux == d.linuxRoot || existsExactly(onLinux, &r.found)) {
+            r.top = d.linuxRoot;
+            if (onLinux == d.linuxRoot || existsExactly(onLinux, r.top, &r.found)) {
                 r.looked = onLinux != d.linuxRoot;
                 r.drive = drive;
                 r.onLinux = onLinux;
@@ -618,6 +781,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     const Drive d = driveOf(drive);
     if (d.linuxRoot.isEmpty())
         return r;
+    r.top = d.linuxRoot;
 
     QStringList components = base;
     for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
@@ -636,7 +800,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     QString onLinux = d.linuxRoot;
     for (const QString& part : components)
         onLinux = joinLinux(onLinux, part);
-    if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, &r.found))
+    if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, r.top, &r.found))
         r.looked = true;
     if (components.isEmpty() || r.looked) {
         r.drive = drive;
@@ -655,7 +819,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             folder = joinLinux(folder, components.at(i));
         if (exact == 0)
             break;
-        if (existsExactly(folder, &folderStat)) {
+        if (existsExactly(folder, r.top, &folderStat)) {
             folderLooked = true;
             break;
         }
@@ -667,13 +831,13 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
         if (existing) {
             const QString candidate = joinLinux(onLinux, part);
             struct stat st {};
-            if (i > exact && existsExactly(candidate, &st)) {
+            if (i > exact && existsExactly(candidate, r.top, &st)) {
                 onLinux = candidate;
                 folderStat = st;
                 folderLooked = true;
                 continue;
             }
-            const QString found = findEntry(onLinux, part, folderLooked ? &folderStat : nullptr);
+            const QString found = findEntry(onLinux, r.top, part);
             folderLooked = false;
             if (found.isEmpty())
                 existing = false;
@@ -701,7 +865,7 @@ bool lookAt(Resolved& r) {
         return false;
     if (r.looked)
         return true;
-    r.looked = existsExactly(r.onLinux, &r.found);
+    r.looked = existsExactly(r.onLinux, r.top, &r.found);
     return r.looked;
 }
 

@@ -136,6 +136,81 @@ TEST_F(MachinePaths, FoldersReadEarlierFollowChangesMadeByOtherPrograms) {
     }
 }
 
+// What was looked at is answered again from memory; whatever another program does to the
+// entry, a folder above it, or the folders above the drive root must show in the next answer.
+TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
+    const QString outside = machine.root() + q("/outside");
+    writeFile(c + q("/Outer/Inner/File.txt"), "1");
+    writeFile(c + q("/Pair/One.txt"), "1");
+    writeFile(outside + q("/Target/Linked.txt"), "1");
+    writeFile(outside + q("/Disk/Data.txt"), "1");
+    writeFile(machine.root() + q("/drives.ini"), (q("[Drives]\nD=") + outside + q("/Disk\n")).toUtf8());
+    const auto shell = [this](const char* script) {
+        const QString line = q("cd '") + machine.root() + q("' && ") + q(script);
+        ASSERT_EQ(QProcess::execute(q("/bin/sh"), {q("-c"), line}), 0) << script;
+    };
+    shell("ln -s \"$PWD/outside/Target\" drive_c/Linked && "
+          "ln -s \"$PWD/outside/Target/Linked.txt\" drive_c/Link.txt && "
+          "ln drive_c/Pair/One.txt drive_c/Twin.txt && mkdir drive_c/Empty");
+    const QString file = q("C:\\Outer\\Inner\\File.txt");
+    const QString inner = q("C:\\Outer\\Inner");
+    const QString inEmpty = q("C:\\Empty\\Nothing.txt");
+    const QString throughFolder = q("C:\\Linked\\Linked.txt");
+    const QString link = q("C:\\Link.txt");
+    const QString twin = q("C:\\Twin.txt");
+    const QString onD = q("D:\\Data.txt");
+    struct Step {
+        const char* script; // run in the machine's root folder
+        const QString* windows;
+        bool exists;
+        qint64 size;          // -1: not checked
+        unsigned permissions; // 0: not checked
+        bool newTime = false; // its modification time changed
+    } steps[] = {
+        {"printf 22 > drive_c/Outer/Inner/File.txt", &file, true, 2, 0, true},
+        {"chmod 600 drive_c/Outer/Inner/File.txt", &file, true, 2, 0600},
+        {"rm drive_c/Outer/Inner/File.txt", &file, false, 0, 0},
+        {"printf 333 > drive_c/Outer/Inner/File.txt", &file, true, 3, 0},
+        {"touch drive_c/Outer/Inner/New.txt", &inner, true, -1, 0, true},
+        // A folder above the entry moved away and another put in its place, or one put over
+        // an empty folder.
+        {"mv drive_c/Outer drive_c/Outer.Old && mkdir -p drive_c/Outer/Inner", &file, false, 0, 0},
+        {"printf 4444 > drive_c/Outer/Inner/File.txt", &file, true, 4, 0},
+        {"mkdir drive_c/Fresh && touch drive_c/Fresh/Nothing.txt && mv -T drive_c/Fresh "
+         "drive_c/Empty",
+         &inEmpty, true, 0, 0},
+        // Through links, and as one of two names of a file written through the other.
+        {"printf 22 > outside/Target/Linked.txt", &throughFolder, true, 2, 0},
+        {"printf 4444 > outside/Target/Linked.txt", &link, true, 4, 0},
+        {"printf 333 > drive_c/Pair/One.txt", &twin, true, 3, 0},
+        // A folder above the drive root, and the drive root itself, moved away and another
+        // put in its place.
+        {"printf 22 > outside/Disk/Data.txt", &onD, true, 2, 0},
+        {"mv outside outside.old && mkdir -p outside/Disk", &onD, false, 0, 0},
+        {"printf 333 > outside/Disk/Data.txt", &onD, true, 3, 0},
+        {"mv outside/Disk outside/Disk.old && mkdir outside/Disk", &onD, false, 0, 0},
+    };
+    for (const Step& step : steps) {
+        // Looked at before the change, so the answer after it comes from what was kept.
+        m::inspect(*step.windows);
+        const m::PathFacts before = m::inspect(*step.windows);
+        shell(step.script);
+        const m::PathFacts facts = m::inspect(*step.windows);
+        EXPECT_EQ(facts.exists, step.exists) << step.script;
+        if (step.exists && step.size >= 0) {
+            EXPECT_EQ(facts.size, step.size) << step.script;
+        }
+        if (step.permissions) {
+            EXPECT_EQ(facts.permissions, step.permissions) << step.script;
+        }
+        if (step.newTime) {
+            EXPECT_NE(std::pair(facts.modifiedSecs, facts.modifiedNsecs),
+                      std::pair(before.modifiedSecs, before.modifiedNsecs))
+                << step.script;
+        }
+    }
+}
+
 TEST_F(MachinePaths, LinuxPathsHaveWindowsNames) {
     struct Case {
         QString onLinux;
