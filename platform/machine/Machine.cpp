@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,12 @@ QString defaultRoot() {
 
 QString joinLinux(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+void appendName(QString& folder, const QString& name) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    folder += name;
 }
 
 bool isDriveLetter(QChar c) {
@@ -291,6 +298,16 @@ struct NameMatches {
 // them moved or removed forgets everything, as does an overflow of the kernel's queue. Kept are
 // only folders on local file systems reached without symbolic links, and nothing of Z: (the
 // whole Linux tree, where changes never stop).
+// A map by name that is asked with a part of a longer text, without copying it.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView name) const noexcept {
+        return std::hash<std::u16string_view>()(
+            std::u16string_view(name.utf16(), std::size_t(name.size())));
+    }
+};
+template <typename T> using ByName = std::unordered_map<QString, T, NameHash, std::equal_to<>>;
+
 class WatchedFolders {
 public:
     // Applies the changes reported since the last call: once for each path a program names.
@@ -306,24 +323,24 @@ public:
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         if (!keepable(top) || path.size() <= top.size() || slash < top.size())
             return statOf(path, found);
-        const QString folderPath = path.left(slash);
+        const QStringView folderPath = QStringView(path).left(slash);
         Folder* folder = nullptr;
-        if (const auto known = wdOfPath_.constFind(folderPath); known != wdOfPath_.constEnd())
-            folder = &folders_.at(*known);
-        else if (knownAbsent(folderPath, top))
+        if (const auto known = wdOfPath_.find(folderPath); known != wdOfPath_.end())
+            folder = &folders_.at(known->second);
+        else if (knownAbsent(path.left(slash), top))
             return false;
         else
-            folder = folderAt(folderPath, top);
+            folder = folderAt(path.left(slash), top);
         if (!folder)
             return statOf(path, found);
-        const QString name = path.mid(slash + 1);
-        if (const auto kept = folder->looks.constFind(name); kept != folder->looks.constEnd()) {
-            if (kept->there && found)
-                *found = kept->st;
-            return kept->there;
+        const QStringView name = QStringView(path).mid(slash + 1);
+        if (const auto kept = folder->looks.find(name); kept != folder->looks.end()) {
+            if (kept->second.there && found)
+                *found = kept->second.st;
+            return kept->second.there;
         }
         struct stat st {};
-        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray encoded = path.toUtf8();
         bool keep = true;
         bool there = ::lstat(encoded.constData(), &st) == 0;
         if (!there) {
@@ -336,7 +353,7 @@ public:
             keep = false; // may be written through another folder's name for it
         }
         if (keep)
-            keepLook(*folder, name, there, st);
+            keepLook(*folder, name.toString(), there, st);
         if (there && found)
             *found = st;
         return there;
@@ -375,7 +392,7 @@ private:
         std::vector<int> children;
         bool listed = false;                   // byFolded holds its names
         QHash<QString, QStringList> byFolded;  // case-folded name -> the entries so spelled
-        QHash<QString, Look> looks;            // entry name -> what a look at it found
+        ByName<Look> looks;                    // entry name -> what a look at it found
     };
 
     static constexpr uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
@@ -442,15 +459,14 @@ private:
                 f.looks.clear();
             looks_ = 0;
         }
-        const auto before = folder.looks.size();
-        folder.looks.insert(name, {there, st});
-        looks_ += std::size_t(folder.looks.size() - before);
+        if (folder.looks.insert_or_assign(name, Look{there, st}).second)
+            ++looks_;
     }
 
     void forgetLook(int wd, const QString& name) {
         const auto it = folders_.find(wd);
         if (it != folders_.end())
-            looks_ -= std::size_t(it->second.looks.remove(name));
+            looks_ -= it->second.looks.erase(name);
     }
 
     // True when a folder above `path` (and below `top`) was looked at and is not there.
@@ -458,11 +474,11 @@ private:
         QString entry = path;
         for (qsizetype slash = entry.lastIndexOf(QLatin1Char('/')); slash >= top.size();
              slash = entry.lastIndexOf(QLatin1Char('/'))) {
-            const auto folder = wdOfPath_.constFind(entry.left(slash));
-            if (folder != wdOfPath_.constEnd()) {
-                const Folder& f = folders_.at(*folder);
-                const auto kept = f.looks.constFind(entry.mid(slash + 1));
-                return kept != f.looks.constEnd() && !kept->there;
+            const auto folder = wdOfPath_.find(QStringView(entry).left(slash));
+            if (folder != wdOfPath_.end()) {
+                const Folder& f = folders_.at(folder->second);
+                const auto kept = f.looks.find(QStringView(entry).mid(slash + 1));
+                return kept != f.looks.end() && !kept->second.there;
             }
             entry.truncate(slash);
         }
@@ -472,8 +488,8 @@ private:
     // The kept folder at `folder`, at or below `top`, watching first every folder above it;
     // none when it cannot be kept.
     Folder* folderAt(const QString& folder, const QString& top) {
-        if (const auto known = wdOfPath_.constFind(folder); known != wdOfPath_.constEnd())
-            return &folders_.at(*known);
+        if (const auto known = wdOfPath_.find(folder); known != wdOfPath_.end())
+            return &folders_.at(known->second);
         if (folder != top &&
             !(folder.startsWith(top) && folder.at(top.size()) == QLatin1Char('/')))
             return nullptr;
@@ -493,8 +509,8 @@ private:
         for (qsizetype i = -1; i < below.size(); ++i) {
             if (i >= 0)
                 path += QLatin1Char('/') + below.at(i);
-            if (const auto known = wdOfPath_.constFind(path); known != wdOfPath_.constEnd()) {
-                parent = *known;
+            if (const auto known = wdOfPath_.find(path); known != wdOfPath_.end()) {
+                parent = known->second;
                 continue;
             }
             // A link in the path would lead elsewhere without a word to the folders watched.
@@ -514,15 +530,15 @@ private:
             fresh.path = path;
             fresh.parent = parent;
             folders_.emplace(wd, std::move(fresh));
-            wdOfPath_.insert(path, wd);
+            wdOfPath_.insert_or_assign(path, wd);
             if (parent >= 0)
                 folders_.at(parent).children.push_back(wd);
             parent = wd;
         }
         // Changes made while the watches were set.
         drainEvents();
-        const auto kept = wdOfPath_.constFind(folder);
-        return kept == wdOfPath_.constEnd() ? nullptr : &folders_.at(*kept);
+        const auto kept = wdOfPath_.find(folder);
+        return kept == wdOfPath_.end() ? nullptr : &folders_.at(kept->second);
     }
 
     // Watches each folder above the drive root for its own removal or move.
@@ -573,7 +589,7 @@ private:
             return;
         Folder gone = std::move(it->second);
         folders_.erase(it);
-        wdOfPath_.remove(gone.path);
+        wdOfPath_.erase(gone.path);
         looks_ -= std::size_t(gone.looks.size());
         if (unwatch && !ancestors_.contains(wd))
             ::inotify_rm_watch(fd_, wd);
@@ -613,8 +629,8 @@ private:
             return true;
         }
         Folder& folder = it->second;
-        const QString name = QFile::decodeName(event.name);
-        looks_ -= std::size_t(folder.looks.remove(name));
+        const QString name = QString::fromUtf8(event.name);
+        looks_ -= folder.looks.erase(name);
         if (event.mask & kNames) {
             // The folder's own size and times changed with its names.
             forgetLook(folder.parent, lastName(folder.path));
@@ -632,7 +648,7 @@ private:
     int fd_ = -1;
     bool unavailable_ = false;
     std::unordered_map<int, Folder> folders_;
-    QHash<QString, int> wdOfPath_;
+    ByName<int> wdOfPath_;
     QSet<int> ancestors_;        // watches on folders above a drive root
     QSet<QString> topsWatched_;  // drive roots whose folders above are watched
     std::size_t looks_ = 0;
@@ -756,6 +772,24 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
                 return r;
             }
             lookedWhole = true;
+            // Not there as spelled: when its folder is, only the last name is looked for
+            // without regard to case.
+            const qsizetype slash = onLinux.lastIndexOf(QLatin1Char('/'));
+            const QString folder = slash == 0 ? QStringLiteral("/") : onLinux.left(slash);
+            if (folder.size() >= r.top.size() &&
+                (folder == r.top || existsExactly(folder, r.top, nullptr))) {
+                const QString found = findEntry(folder, r.top, onLinux.mid(slash + 1));
+                r.drive = drive;
+                r.onLinux = found.isEmpty() ? onLinux : joinLinux(folder, found);
+                r.missing = found.isEmpty();
+                if (withComponents) {
+                    r.components = plainComponents(windowsPath);
+                    if (!found.isEmpty())
+                        r.components.last() = found;
+                }
+                r.ok = true;
+                return r;
+            }
         }
     }
     QString path = windowsPath;
@@ -798,8 +832,16 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     // The whole path as spelled is the common case: one look. Else the deepest folder that
     // exists as spelled, and below it one reading of each folder a name must be found in.
     QString onLinux = d.linuxRoot;
+    qsizetype length = onLinux.size();
     for (const QString& part : components)
-        onLinux = joinLinux(onLinux, part);
+        length += part.size() + 1;
+    onLinux.reserve(length);
+    std::vector<qsizetype> ends; // where the spelling of each folder along the path ends
+    ends.reserve(std::size_t(components.size()));
+    for (const QString& part : components) {
+        appendName(onLinux, part);
+        ends.push_back(onLinux.size());
+    }
     if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, r.top, &r.found))
         r.looked = true;
     if (components.isEmpty() || r.looked) {
@@ -814,11 +856,11 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     struct stat folderStat {};
     bool folderLooked = false; // folderStat holds the folder names are looked for in
     for (;; --exact) {
-        folder = d.linuxRoot;
-        for (qsizetype i = 0; i < exact; ++i)
-            folder = joinLinux(folder, components.at(i));
-        if (exact == 0)
+        if (exact == 0) {
+            folder = d.linuxRoot;
             break;
+        }
+        folder = onLinux.left(ends[std::size_t(exact - 1)]);
         if (existsExactly(folder, r.top, &folderStat)) {
             folderLooked = true;
             break;
@@ -829,10 +871,11 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     for (qsizetype i = exact; i < components.size(); ++i) {
         QString& part = components[i];
         if (existing) {
-            const QString candidate = joinLinux(onLinux, part);
+            QString candidate = onLinux;
+            appendName(candidate, part);
             struct stat st {};
             if (i > exact && existsExactly(candidate, r.top, &st)) {
-                onLinux = candidate;
+                onLinux = std::move(candidate);
                 folderStat = st;
                 folderLooked = true;
                 continue;
@@ -844,7 +887,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             else
                 part = found;
         }
-        onLinux = joinLinux(onLinux, part);
+        appendName(onLinux, part);
     }
     if (existing && folderLooked) {
         // The last name was there as spelled below a folder found without regard to case.
@@ -983,30 +1026,31 @@ namespace {
 // The Windows name of a clean absolute Linux path; `known` is the entry's stat when the caller
 // has looked at it (else the program rule looks for itself).
 QString windowsPathOf(const QString& path, const struct stat* known) {
-    auto under = [](const QString& p, const QString& folder, QString* rest) {
-        if (p == folder) {
-            rest->clear();
-            return true;
-        }
-        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + '/';
-        if (!p.startsWith(prefix))
-            return false;
-        *rest = p.mid(prefix.size());
-        return true;
+    // Where what `p` names below `folder` starts; -1 when it is neither the folder nor below.
+    auto restAt = [](const QString& p, const QString& folder) -> qsizetype {
+        if (!p.startsWith(folder))
+            return -1;
+        if (p.size() == folder.size() || folder.endsWith(QLatin1Char('/')))
+            return folder.size();
+        return p.at(folder.size()) == QLatin1Char('/') ? folder.size() + 1 : -1;
     };
 
     // The drive whose root is the longest prefix of the path names it; Z: takes the rest.
     std::map<QChar, Drive> drives = extraDrives();
     drives[QLatin1Char('C')] = driveOf(QLatin1Char('C'));
     QChar best = QLatin1Char('Z');
-    QString bestRest = path.mid(1);
+    QString bestPath = path;
+    qsizetype bestAt = 1;
     qsizetype bestLength = 1;
     auto consider = [&](const QString& p) {
         for (const auto& [letter, d] : drives) {
-            QString rest;
-            if (d.linuxRoot.size() > bestLength && under(p, d.linuxRoot, &rest)) {
+            if (d.linuxRoot.size() <= bestLength)
+                continue;
+            const qsizetype at = restAt(p, d.linuxRoot);
+            if (at >= 0) {
                 best = letter;
-                bestRest = rest;
+                bestPath = p;
+                bestAt = at;
                 bestLength = d.linuxRoot.size();
             }
         }
@@ -1025,16 +1069,20 @@ QString windowsPathOf(const QString& path, const struct stat* known) {
         }
     }
 
-    QStringList components = bestRest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A clean path: its names stand between single slashes.
+    QString rest = bestPath.mid(bestAt);
+    const qsizetype last = rest.lastIndexOf(QLatin1Char('/')) + 1;
     // Only a file without a dot in its name can be a program: anything else keeps its name
     // without a further look.
-    if (!components.isEmpty() && !components.last().contains(QLatin1Char('.')) &&
+    if (last < rest.size() && !QStringView(rest).mid(last).contains(QLatin1Char('.')) &&
         (!known || S_ISREG(known->st_mode))) {
         const QFileInfo info(path);
         if (isLinuxProgram(info) && !QFileInfo::exists(path + QStringLiteral(".exe")))
-            components.last() = windowsEntryName(info);
+            rest.replace(last, rest.size() - last, windowsEntryName(info));
     }
-    return windowsName(best, components);
+    rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    rest.prepend(QStringLiteral(":\\")).prepend(best);
+    return rest;
 }
 
 } // namespace

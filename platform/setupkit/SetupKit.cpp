@@ -2,6 +2,7 @@
 
 #include "platform/machine/Machine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -54,24 +55,41 @@ LogState& logState() {
     return state;
 }
 
+bool breaksLine(QChar c) {
+    return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 // One event stays one line whatever its texts hold.
 QString flat(QString text) {
     for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (breaksLine(c))
             c = QLatin1Char(' ');
     return text;
+}
+
+// The text itself, not a copy, when nothing in it breaks the line.
+QString flattened(const QString& text) {
+    return std::any_of(text.begin(), text.end(), breaksLine) ? flat(text) : text;
 }
 
 long appendLine(const QStringList& fields) {
     LogState& s = logState();
     if (!s.enabled)
         return kLogNotEnabled;
-    QStringList parts;
-    for (const QString& f : fields)
-        parts << flat(f);
     if (!s.open())
         return kLogWriteFailed;
-    const QByteArray line = (parts.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8();
+    QString text;
+    qsizetype size = fields.size();
+    for (const QString& f : fields)
+        size += f.size();
+    text.reserve(size);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\t');
+        text += flattened(fields.at(i));
+    }
+    text += QLatin1Char('\n');
+    const QByteArray line = text.toUtf8();
     for (qsizetype done = 0; done < line.size();) {
         const ssize_t n = ::write(s.fd, line.constData() + done, std::size_t(line.size() - done));
         if (n < 0 && errno == EINTR)

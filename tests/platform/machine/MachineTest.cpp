@@ -254,6 +254,9 @@ TEST_F(MachinePaths, RelativePathsFollowTheCurrentDirectoryOfEachDrive) {
     EXPECT_EQ(m::currentDirectory(), q("C:\\"));
     EXPECT_EQ(m::toLinuxPath(q("qdb.dbf")), c + q("/qdb.dbf"));
 
+    // Each name as spelled on the disk, whichever of them is written otherwise.
+    ASSERT_TRUE(m::setCurrentDirectory(q("C:\\Program Files\\KESTROVA")));
+    EXPECT_EQ(m::currentDirectory(), q("C:\\Program Files\\Kestrova"));
     ASSERT_TRUE(m::setCurrentDirectory(q("c:\\program files\\KESTROVA\\")));
     EXPECT_EQ(m::currentDirectory(), q("C:\\Program Files\\Kestrova"));
     EXPECT_EQ(m::toLinuxPath(q("QDB.dbf")), c + q("/Program Files/Kestrova/qdb.dbf"));
