@@ -349,7 +349,15 @@ public:
             // What a link leads to changes without a word from this folder.
             keep = false;
             there = ::stat(encoded.constData(), &st) == 0;
-        } else if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
+        } else if (S_ISDIR(st.st_mode) && wdOfPath_.find(QStringView(path)) == wdOfPath_.end()) {
+            // A folder's own times change with its names, which only a watch on it reports:
+            // it is watched first and looked at again.
+            keep = folderAt(path, top) != nullptr;
+            there = ::stat(encoded.constData(), &st) == 0;
+            const auto again = wdOfPath_.find(folderPath);
+            folder = again == wdOfPath_.end() ? nullptr : &folders_.at(again->second);
+            keep = keep && there && folder;
+        } else if (st.st_nlink > 1) {
             keep = false; // may be written through another folder's name for it
         }
         if (keep)

@@ -142,6 +142,7 @@ TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
     const QString outside = machine.root() + q("/outside");
     writeFile(c + q("/Outer/Inner/File.txt"), "1");
     writeFile(c + q("/Pair/One.txt"), "1");
+    writeFile(c + q("/Apart/Old.txt"), "1");
     writeFile(outside + q("/Target/Linked.txt"), "1");
     writeFile(outside + q("/Disk/Data.txt"), "1");
     writeFile(machine.root() + q("/drives.ini"), (q("[Drives]\nD=") + outside + q("/Disk\n")).toUtf8());
@@ -154,6 +155,7 @@ TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
           "ln drive_c/Pair/One.txt drive_c/Twin.txt && mkdir drive_c/Empty");
     const QString file = q("C:\\Outer\\Inner\\File.txt");
     const QString inner = q("C:\\Outer\\Inner");
+    const QString apart = q("C:\\Apart"); // never looked into
     const QString inEmpty = q("C:\\Empty\\Nothing.txt");
     const QString throughFolder = q("C:\\Linked\\Linked.txt");
     const QString link = q("C:\\Link.txt");
@@ -172,6 +174,7 @@ TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
         {"rm drive_c/Outer/Inner/File.txt", &file, false, 0, 0},
         {"printf 333 > drive_c/Outer/Inner/File.txt", &file, true, 3, 0},
         {"touch drive_c/Outer/Inner/New.txt", &inner, true, -1, 0, true},
+        {"touch drive_c/Apart/New.txt", &apart, true, -1, 0, true},
         // A folder above the entry moved away and another put in its place, or one put over
         // an empty folder.
         {"mv drive_c/Outer drive_c/Outer.Old && mkdir -p drive_c/Outer/Inner", &file, false, 0, 0},
