@@ -522,10 +522,11 @@ private:
                 continue;
             }
             // A link in the path would lead elsewhere without a word to the folders watched.
+            // Files with no name in the folder (a copy still being written) go unreported.
             const int wd = ::inotify_add_watch(
                 fd_, QFile::encodeName(path).constData(),
                 kNames | kGone | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_ONLYDIR |
-                    IN_DONT_FOLLOW | IN_MASK_ADD);
+                    IN_DONT_FOLLOW | IN_MASK_ADD | IN_EXCL_UNLINK);
             if (wd < 0) {
                 if (errno == ENOENT && parent >= 0)
                     keepLook(folders_.at(parent), lastName(path), false, {});
