@@ -287,17 +287,6 @@ struct NameMatches {
     bool exact = false;
 };
 
-// What this process has learnt of the folders below the drive roots, kept while the kernel
-// reports every change to them: a setup asks after the same file and folder several times for
-// each file it copies, and would read a growing folder once per file to rule out a name
-// differing only in case. A folder is kept only with every folder above it up to its drive
-// root, each watched before the one in it and before anything in it is looked at, so a change
-// any process makes afterwards is applied in order: a name made, removed or renamed, an entry
-// written or its attributes changed. A folder moved, removed or replaced is forgotten with
-// everything below it; the folders above a drive root are watched for that alone, and any of
-// them moved or removed forgets everything, as does an overflow of the kernel's queue. Kept are
-// only folders on local file systems reached without symbolic links, and nothing of Z: (the
-// whole Linux tree, where changes never stop).
 // A map by name that is asked with a part of a longer text, without copying it.
 struct NameHash {
     using is_transparent = void;
@@ -308,6 +297,18 @@ struct NameHash {
 };
 template <typename T> using ByName = std::unordered_map<QString, T, NameHash, std::equal_to<>>;
 
+// What this process has learnt of the folders below the drive roots, kept while the kernel
+// reports every change to them: a setup asks after the same file and folder several times for
+// each file it copies, and would read a growing folder once per file to rule out a name
+// differing only in case. A folder is kept only with every folder above it up to its drive
+// root, each watched before the one in it and before anything in it is looked at, so a change
+// any process makes afterwards is applied in order: a name made, removed or renamed, an entry
+// written or its attributes changed. A folder moved, removed or replaced is forgotten with
+// everything below it; the folders above a drive root are watched for that alone, and any of
+// them moved or removed forgets everything, as does an overflow of the kernel's queue. Kept are
+// only folders on local file systems reached without symbolic links, and nothing of Z: (the
+// whole Linux tree, where changes never stop). Never kept is what a symbolic link leads to, nor
+// a file with more than one name, which may be written through a folder not watched.
 class WatchedFolders {
 public:
     // Applies the changes reported since the last call: once for each path a program names.
@@ -533,8 +534,13 @@ private:
                 return nullptr;
             }
             // The same folder by another path, or another kind of file system below.
-            if (folders_.count(wd) || !localFileSystem(path))
+            if (folders_.count(wd))
                 return nullptr;
+            if (!localFileSystem(path)) {
+                if (!ancestors_.contains(wd))
+                    ::inotify_rm_watch(fd_, wd);
+                return nullptr;
+            }
             Folder fresh;
             fresh.path = path;
             fresh.parent = parent;
