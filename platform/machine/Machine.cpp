@@ -358,7 +358,7 @@ public:
             const auto again = wdOfPath_.find(folderPath);
             folder = again == wdOfPath_.end() ? nullptr : &folders_.at(again->second);
             keep = keep && there && folder;
-        } else if (st.st_nlink > 1) {
+        } else if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
             keep = false; // may be written through another folder's name for it
         }
         if (keep)
