@@ -1,5 +1,6 @@
 // 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list and
-// copied by cp -r; then the list measured for disk space and the same targets stat'ed.
+// copied by cp -r, and the engine's system calls for them replayed bare; then the list
+// measured for disk space and the same targets stat'ed.
 #include "bench/support/BenchSetup.h"
 #include "bench/support/PairRatios.h"
 #include "bench/support/RatioReporter.h"
@@ -13,12 +14,14 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -142,6 +145,73 @@ void BM_CpR(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
+// What the designed copy asks of the system for each file, replayed with no logic around it:
+// its three log lines, the source's version record read, the copy written without a name and
+// then named, its date and permissions kept, and one look at each of the source, the target
+// and its folder. The least the copy engine can take here.
+void beforeBareCopy() {
+    Tree& t = tree();
+    removeTarget(t.c + QStringLiteral("/BARE"));
+    for (int d = 0; d < 20; ++d)
+        QDir().mkpath(t.c + QStringLiteral("/BARE/D%1").arg(d));
+}
+
+void bareCopy() {
+    Tree& t = tree();
+    const QByteArray c = QFile::encodeName(t.c);
+    const int log = ::open((c + "/WINDOWS/BARE.LOG").constData(),
+                           O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    const char line[] = "OPEN\t1\tPrivateFile\t\"C:\\KV\\D15\\F1235.BIN\"\n";
+    const auto logLine = [&] {
+        struct stat st {};
+        ::fstat(log, &st);
+        benchmark::DoNotOptimize(::write(log, line, sizeof line - 1));
+    };
+    char record[60];
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray name = "F" + QByteArray::number(i) + ".BIN";
+        const QByteArray folder = c + "/BARE/D" + QByteArray::number(i % 20);
+        const QByteArray source = c + "/SOURCE/" + name;
+        const QByteArray target = folder + '/' + name;
+        struct stat st {};
+        logLine();
+        ::lstat(folder.constData(), &st);
+        ::lstat(target.constData(), &st);
+        ::lstat(source.constData(), &st);
+        const int version = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        ::fstat(version, &st);
+        benchmark::DoNotOptimize(::pread(version, record, sizeof record, st.st_size - 60));
+        ::close(version);
+        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        for (off_t left = st.st_size; left > 0;) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(left), 0);
+            if (n <= 0)
+                break;
+            left -= n;
+        }
+        const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+        ::futimens(out, times);
+        ::fchmod(out, 0644);
+        ::linkat(out, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH);
+        ::close(out);
+        ::close(in);
+        logLine();
+        logLine();
+    }
+    ::close(log);
+}
+
+void BM_BareCopyCalls(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        beforeBareCopy();
+        state.ResumeTiming();
+        bareCopy();
+    }
+    state.SetBytesProcessed(state.iterations() * kTotal);
+}
+
 // One measuring pass over the list, as the setup makes it.
 void measure() {
     kvsetup::InitDriveTables();
@@ -170,7 +240,7 @@ void BM_StatWalk(benchmark::State& state) {
 }
 
 // The same two comparisons pair by pair (see PairRatios.h).
-std::vector<double> copyPairs, measurePairs;
+std::vector<double> copyPairs, barePairs, measurePairs;
 
 void BM_CopyAgainstCpInPairs(benchmark::State& state) {
     kvbench::takePairs(
@@ -186,6 +256,20 @@ void BM_CopyAgainstCpInPairs(benchmark::State& state) {
         copyPairs);
 }
 
+void BM_BareCallsAgainstCpInPairs(benchmark::State& state) {
+    kvbench::takePairs(
+        state,
+        [] {
+            beforeBareCopy();
+            return kvbench::secondsOf(bareCopy);
+        },
+        [] {
+            beforePlainCopy();
+            return kvbench::secondsOf(plainCopy);
+        },
+        barePairs);
+}
+
 void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
     kvbench::takePairs(
         state, [] { return kvbench::secondsOf(measure); },
@@ -194,9 +278,11 @@ void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
 
 BENCHMARK(BM_CopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareCopyCalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MeasureSection)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_CopyAgainstCpInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_BareCallsAgainstCpInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_MeasureAgainstStatWalkInPairs)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
@@ -214,8 +300,12 @@ int main(int argc, char** argv) {
     const double measure = reporter.time("BM_MeasureSection") / reporter.time("BM_StatWalk");
     std::printf("copy engine / cp -r: %.2f (target at most 1.3)\n", copy);
     std::printf("disk space measure / stat walk: %.2f (target at most 1.5)\n", measure);
+    std::printf("the copy's own system calls, bare / cp -r: %.2f\n",
+                reporter.time("BM_BareCopyCalls") / reporter.time("BM_CpR"));
     std::printf("copy engine / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
                 kvbench::medianOf(copyPairs), copyPairs.size());
+    std::printf("the copy's own system calls, bare / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
+                kvbench::medianOf(barePairs), barePairs.size());
     std::printf("disk space measure / stat walk, pair by pair: %.2f (median of %zu pairs)\n",
                 kvbench::medianOf(measurePairs), measurePairs.size());
     benchmark::Shutdown();
