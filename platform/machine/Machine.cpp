@@ -15,11 +15,11 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <string_view>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
