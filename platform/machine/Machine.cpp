@@ -696,6 +696,12 @@ QString findEntry(const QString& folder, const QString& top, const QString& name
     return QString();
 }
 
+// The root below which looks may be kept: not on a drive whose disk can be changed, where a
+// disk put in is mounted over its folder without a word to the folder's watch.
+QString keptRoot(const Drive& d) {
+    return d.type == DriveType::Fixed || d.type == DriveType::RamDisk ? d.linuxRoot : QString();
+}
+
 // Looks at an entry at or below the drive root `top`.
 bool existsExactly(const QString& linuxPath, const QString& top, struct stat* found = nullptr) {
     return watchedFolders().look(linuxPath, top, found);
@@ -708,7 +714,7 @@ struct Resolved {
     bool ok = false;
     bool looked = false;  // the entry was looked at as spelled and found: `found` holds it
     bool missing = false; // a name along the path is not in its folder
-    QString top;          // the drive's root on Linux
+    QString top;          // the drive's root on Linux where looks below it may be kept
     struct stat found {};
 };
 
@@ -776,7 +782,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
         if (plainFullPath(windowsPath, drive, d, onLinux)) {
             if (onLinux.isEmpty())
                 return r;
-            r.top = d.linuxRoot;
+            r.top = keptRoot(d);
             if (onLinux == d.linuxRoot || existsExactly(onLinux, r.top, &r.found)) {
                 r.looked = onLinux != d.linuxRoot;
                 r.drive = drive;
@@ -791,8 +797,8 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             // without regard to case.
             const qsizetype slash = onLinux.lastIndexOf(QLatin1Char('/'));
             const QString folder = slash == 0 ? QStringLiteral("/") : onLinux.left(slash);
-            if (folder.size() >= r.top.size() &&
-                (folder == r.top || existsExactly(folder, r.top, nullptr))) {
+            if (folder.size() >= d.linuxRoot.size() &&
+                (folder == d.linuxRoot || existsExactly(folder, r.top, nullptr))) {
                 const QString found = findEntry(folder, r.top, onLinux.mid(slash + 1));
                 r.drive = drive;
                 r.onLinux = found.isEmpty() ? onLinux : joinLinux(folder, found);
@@ -830,7 +836,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     const Drive d = driveOf(drive);
     if (d.linuxRoot.isEmpty())
         return r;
-    r.top = d.linuxRoot;
+    r.top = keptRoot(d);
 
     QStringList components = base;
     for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {

@@ -318,6 +318,27 @@ TEST_F(MachineTest, DrivesIniAddsLetters) {
     EXPECT_EQ(m::driveType(QChar('E')), m::DriveType::NoRootDir);
 }
 
+// A disk put in a drive is mounted over the drive's folder, which the folder's watch never
+// hears of: what is on such a drive is looked at afresh every time.
+TEST_F(MachineTest, ADiskPutInTheDriveIsSeenAtOnce) {
+    const QString drive = machine.root() + q("/cd");
+    const QString disc = machine.root() + q("/disc");
+    QDir().mkpath(drive);
+    writeFile(disc + q("/SETUP.LST"));
+    writeFile(machine.root() + q("/drives.ini"), ("[Drives]\nE=" + drive + ",cdrom\n").toUtf8());
+    const QString list = q("E:\\SETUP.LST");
+    EXPECT_FALSE(m::inspect(list).exists);
+    EXPECT_FALSE(m::inspect(list).exists);
+    if (QProcess::execute(q("mount"), {q("--bind"), disc, drive}) != 0)
+        GTEST_SKIP() << "this machine cannot mount a folder over another";
+    const struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute(q("umount"), {at}); }
+    } unmount{drive};
+    EXPECT_TRUE(m::inspect(list).exists);
+    EXPECT_EQ(m::toLinuxPath(q("E:\\setup.lst")), drive + q("/SETUP.LST"));
+}
+
 TEST_F(MachineTest, PlatformKindComesFromMachineIni) {
     struct Case {
         const char* ini;
