@@ -125,24 +125,23 @@ void plainCopy() {
                                              t.c + QStringLiteral("/CP")});
 }
 
-void BM_CopyEngine(benchmark::State& state) {
+// Each copy timed from a target made ready first.
+void timeCopies(benchmark::State& state, void (*before)(), void (*copy)()) {
     for (auto _ : state) {
         state.PauseTiming();
-        beforeEngineCopy();
+        before();
         state.ResumeTiming();
-        engineCopy();
+        copy();
     }
     state.SetBytesProcessed(state.iterations() * kTotal);
 }
 
+void BM_CopyEngine(benchmark::State& state) {
+    timeCopies(state, beforeEngineCopy, engineCopy);
+}
+
 void BM_CpR(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        beforePlainCopy();
-        state.ResumeTiming();
-        plainCopy();
-    }
-    state.SetBytesProcessed(state.iterations() * kTotal);
+    timeCopies(state, beforePlainCopy, plainCopy);
 }
 
 // What the designed copy asks of the system for each file, replayed with no logic around it:
@@ -203,13 +202,7 @@ void bareCopy() {
 }
 
 void BM_BareCopyCalls(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        beforeBareCopy();
-        state.ResumeTiming();
-        bareCopy();
-    }
-    state.SetBytesProcessed(state.iterations() * kTotal);
+    timeCopies(state, beforeBareCopy, bareCopy);
 }
 
 // One measuring pass over the list, as the setup makes it.
@@ -242,32 +235,28 @@ void BM_StatWalk(benchmark::State& state) {
 // The same two comparisons pair by pair (see PairRatios.h).
 std::vector<double> copyPairs, barePairs, measurePairs;
 
-void BM_CopyAgainstCpInPairs(benchmark::State& state) {
+// A copy against cp -r, each into a target made ready first.
+void copyAgainstCp(benchmark::State& state, void (*before)(), void (*copy)(),
+                   std::vector<double>& pairs) {
     kvbench::takePairs(
         state,
-        [] {
-            beforeEngineCopy();
-            return kvbench::secondsOf(engineCopy);
+        [&] {
+            before();
+            return kvbench::secondsOf(copy);
         },
         [] {
             beforePlainCopy();
             return kvbench::secondsOf(plainCopy);
         },
-        copyPairs);
+        pairs);
+}
+
+void BM_CopyAgainstCpInPairs(benchmark::State& state) {
+    copyAgainstCp(state, beforeEngineCopy, engineCopy, copyPairs);
 }
 
 void BM_BareCallsAgainstCpInPairs(benchmark::State& state) {
-    kvbench::takePairs(
-        state,
-        [] {
-            beforeBareCopy();
-            return kvbench::secondsOf(bareCopy);
-        },
-        [] {
-            beforePlainCopy();
-            return kvbench::secondsOf(plainCopy);
-        },
-        barePairs);
+    copyAgainstCp(state, beforeBareCopy, bareCopy, barePairs);
 }
 
 void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
@@ -304,8 +293,9 @@ int main(int argc, char** argv) {
                 reporter.time("BM_BareCopyCalls") / reporter.time("BM_CpR"));
     std::printf("copy engine / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
                 kvbench::medianOf(copyPairs), copyPairs.size());
-    std::printf("the copy's own system calls, bare / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
-                kvbench::medianOf(barePairs), barePairs.size());
+    std::printf(
+        "the copy's own system calls, bare / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
+        kvbench::medianOf(barePairs), barePairs.size());
     std::printf("disk space measure / stat walk, pair by pair: %.2f (median of %zu pairs)\n",
                 kvbench::medianOf(measurePairs), measurePairs.size());
     benchmark::Shutdown();

@@ -53,14 +53,15 @@ QString defaultRoot() {
     return QDir::cleanPath(data + QStringLiteral("/kestrova"));
 }
 
-QString joinLinux(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 void appendName(QString& folder, const QString& name) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     folder += name;
+}
+
+QString joinLinux(QString folder, const QString& name) {
+    appendName(folder, name);
+    return folder;
 }
 
 bool isDriveLetter(QChar c) {
@@ -141,21 +142,27 @@ Drive driveOf(QChar letter) {
     return it == drives.end() ? Drive{} : it->second;
 }
 
-// The names in a folder, without "." and "..", read straight from the folder: nothing is
-// looked up about each entry. Sorted without regard to case, names that differ only in case
-// in their own order.
-QStringList entryNames(const QString& folder) {
-    QStringList names;
+// Hands each name in a folder, without "." and "..", to `take`, read straight from the
+// folder: nothing is looked up about each entry. False when the folder cannot be read.
+template <typename Take> bool readFolderNames(const QString& folder, Take&& take) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return names;
+        return false;
     while (const dirent* entry = ::readdir(dir)) {
         const char* n = entry->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
             continue;
-        names.append(QFile::decodeName(n));
+        take(QFile::decodeName(n));
     }
     ::closedir(dir);
+    return true;
+}
+
+// The names in a folder, sorted without regard to case, names that differ only in case in
+// their own order.
+QStringList entryNames(const QString& folder) {
+    QStringList names;
+    readFolderNames(folder, [&](QString name) { names.append(std::move(name)); });
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -449,17 +456,7 @@ private:
     }
 
     static bool readNames(const QString& folder, QHash<QString, QStringList>& into) {
-        DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-        if (!dir)
-            return false;
-        while (const dirent* entry = ::readdir(dir)) {
-            const char* n = entry->d_name;
-            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-                continue;
-            insertName(into, QFile::decodeName(n));
-        }
-        ::closedir(dir);
-        return true;
+        return readFolderNames(folder, [&](const QString& name) { insertName(into, name); });
     }
 
     void keepLook(Folder& folder, const QString& name, bool there, const struct stat& st) {

@@ -145,7 +145,8 @@ TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
     writeFile(c + q("/Apart/Old.txt"), "1");
     writeFile(outside + q("/Target/Linked.txt"), "1");
     writeFile(outside + q("/Disk/Data.txt"), "1");
-    writeFile(machine.root() + q("/drives.ini"), (q("[Drives]\nD=") + outside + q("/Disk\n")).toUtf8());
+    writeFile(machine.root() + q("/drives.ini"),
+              (q("[Drives]\nD=") + outside + q("/Disk\n")).toUtf8());
     const auto shell = [this](const char* script) {
         const QString line = q("cd '") + machine.root() + q("' && ") + q(script);
         ASSERT_EQ(QProcess::execute(q("/bin/sh"), {q("-c"), line}), 0) << script;
