@@ -6,6 +6,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Val.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <span>
 #include <variant>
+#include <vector>
 
 namespace kv {
 
@@ -39,16 +41,27 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+// The leading number of a stored text. One too large for any number ("1e400", written by
+// hand or by another program) counts as the largest of its sign: a byte then takes its
+// nearest end, as for any number beyond its range, and nothing stops the start.
+double storedNumber(const QString& text) {
+    try {
+        return vb::Val(text);
+    } catch (const vb::RuntimeError&) {
+        return text.trimmed().startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+
 // Stored numbers outside a byte's range are held at its nearest end.
 Byte toByte(double number) {
     return Byte(std::clamp(std::round(number), 0.0, 255.0));
 }
 Byte toByte(const QString& text) {
-    return toByte(vb::Val(text));
+    return toByte(storedNumber(text));
 }
 
 int toWhole(const QString& text) {
-    const double value = std::round(vb::Val(text));
+    const double value = std::round(storedNumber(text));
     return int(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
@@ -81,14 +94,31 @@ void reportRegistryFailure() {
                QStringLiteral("Unable to register"));
 }
 
+void reportFailures(const std::vector<long>& results) {
+    for (const long result : results) {
+        if (result != win::ERROR_SUCCESS)
+            reportRegistryFailure();
+    }
+}
+
+// What the SettingsBatch in force has queued: the values of every record saved so far and
+// the reloads that wait for them to reach the hive.
+struct OpenBatch {
+    int depth = 0;
+    win::RegistryBatch values;
+    std::vector<void (*)()> reloads;
+};
+OpenBatch openBatch;
+
 // A settings record goes to the hive in one replace; each value that does not reach it is
-// reported as RegWriteString reports it, once per value.
+// reported as RegWriteString reports it, once per value. Inside a SettingsBatch the record
+// joins the batch's replace instead.
 class RecordWriter {
 public:
     void write(win::HKEY root, const QString& keyPath, const QString& valueName,
                const QString& text) {
         const QByteArray data = storedText(text);
-        m_batch.setValue(root, keyPath, valueName, win::REG_SZ, data, (unsigned long)data.size());
+        batch().setValue(root, keyPath, valueName, win::REG_SZ, data, (unsigned long)data.size());
     }
     // The savers write copies, so that a field left empty stays empty in memory and still
     // means "none" to the code that reads it (the built-in address book, for one).
@@ -98,20 +128,24 @@ public:
     void write(const QString& subKey, const QString& valueName, Byte value) {
         write(subKey, valueName, QString::number(value));
     }
-    void finish() {
-        for (const long result : m_batch.commit()) {
-            if (result != win::ERROR_SUCCESS)
-                reportRegistryFailure();
+    // The record reaches the hive, then reload (when given) reads it back; inside a
+    // SettingsBatch both wait for the batch's end.
+    void finish(void (*reload)() = nullptr) {
+        if (openBatch.depth > 0) {
+            auto& waiting = openBatch.reloads;
+            if (reload && std::find(waiting.begin(), waiting.end(), reload) == waiting.end())
+                waiting.push_back(reload);
+            return;
         }
+        reportFailures(m_own.commit());
+        if (reload)
+            reload();
     }
 
 private:
-    win::RegistryBatch m_batch;
+    win::RegistryBatch& batch() { return openBatch.depth > 0 ? openBatch.values : m_own; }
+    win::RegistryBatch m_own;
 };
-
-void write(const QString& subKey, const QString& valueName, QString text) {
-    WriteProgramSetting(subKey, valueName, text);
-}
 
 QString read(const QString& subKey, const QString& valueName) {
     return ReadProgramSetting(subKey, valueName);
@@ -139,10 +173,10 @@ template <class Record> void loadFields(Record& record, std::span<const Field<Re
                                   record.*m = field.width ? fixedWidth(text, field.width) : text;
                               },
                               [&](Byte Record::*m) {
-                                  record.*m = field.absolute ? toByte(std::fabs(vb::Val(text)))
+                                  record.*m = field.absolute ? toByte(std::fabs(storedNumber(text)))
                                                              : toByte(text);
                               },
-                              [&](float Record::*m) { record.*m = float(vb::Val(text)); }},
+                              [&](float Record::*m) { record.*m = float(storedNumber(text)); }},
                    field.member);
     }
 }
@@ -305,6 +339,21 @@ void WriteProgramSetting(const QString& subKey, const QString& valueName, QStrin
     RegWriteString(win::HKEY_CURRENT_USER, keyPath(subKey), valueName, text);
 }
 
+SettingsBatch::SettingsBatch() {
+    ++openBatch.depth;
+}
+
+SettingsBatch::~SettingsBatch() {
+    if (--openBatch.depth > 0)
+        return;
+    const std::vector<long> results = openBatch.values.commit();
+    std::vector<void (*)()> reloads;
+    reloads.swap(openBatch.reloads);
+    reportFailures(results);
+    for (void (*reload)() : reloads)
+        reload();
+}
+
 ProgramSettingsRecord LoadProgramSettings() {
     const win::RegistrySnapshot snapshot; // one version of the record
     ProgramSettingsRecord s;
@@ -319,7 +368,10 @@ void SaveProgramSettings() {
     const ProgramSettingsRecord& s = ProgramSettings;
     RecordWriter record;
     saveFields(s, programFields(), record);
-    // The value stays in place with a blank when log-on start is off.
+    // The value stays in place with a blank when log-on start is off. It lives in the other
+    // hive, so a save that changes it replaces two files, user.reg and then system.reg, and a
+    // kill between them leaves the old Run value beside the new RunKVR. That may stay so:
+    // the next start saves these settings again, which brings the Run value back in line.
     record.write(win::HKEY_LOCAL_MACHINE, RunKey, QStringLiteral("KVReminder"),
                  s.RunKVR == 1 ? ProgramFolder() + QStringLiteral("KVRemind.exe") : QString());
     record.finish();
@@ -335,8 +387,7 @@ UserDataRecord LoadUserData() {
 void SaveUserData() {
     RecordWriter record;
     saveFields(UserData, userFields(), record);
-    record.finish();
-    UserData = LoadUserData();
+    record.finish([] { UserData = LoadUserData(); });
 }
 
 SchoolDataRecord LoadSchoolData() {
@@ -349,8 +400,7 @@ SchoolDataRecord LoadSchoolData() {
 void SaveSchoolData() {
     RecordWriter record;
     saveFields(SchoolData, schoolFields(), record);
-    record.finish();
-    SchoolData = LoadSchoolData();
+    record.finish([] { SchoolData = LoadSchoolData(); });
 }
 
 SemesterDatesRecord LoadSemesterDates() {
@@ -381,8 +431,7 @@ SemesterDatesRecord LoadSemesterDates() {
 void SaveSemesterDates() {
     RecordWriter record;
     saveFields(SemesterDates, semesterFields(), record);
-    record.finish();
-    SemesterDates = LoadSemesterDates();
+    record.finish([] { SemesterDates = LoadSemesterDates(); });
 }
 
 void SaveFormPosition(const forms::Form& window) {
@@ -390,8 +439,11 @@ void SaveFormPosition(const forms::Form& window) {
     int x = window.Left();
     int y = window.Top();
     clampToScreen(window, x, y);
-    write(key, QStringLiteral("WinX"), QString::number(x));
-    write(key, QStringLiteral("WinY"), QString::number(y));
+    // Left and top are one place: one replace of the hive.
+    RecordWriter position;
+    position.write(key, QStringLiteral("WinX"), QString::number(x));
+    position.write(key, QStringLiteral("WinY"), QString::number(y));
+    position.finish();
 }
 
 void RestoreFormPosition(forms::Form& window) {

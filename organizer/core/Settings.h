@@ -92,6 +92,18 @@ void RegWriteString(win::HKEY root, const QString& keyPath, const QString& value
 QString ReadProgramSetting(const QString& subKey, const QString& valueName);
 void WriteProgramSetting(const QString& subKey, const QString& valueName, QString& text);
 
+// The records that one user action saves reach the hives together. While one lives, the
+// savers queue their values; when the outermost one ends, each hive is replaced once with
+// all of them, failures are reported, and the records saved are reloaded. A kill then
+// leaves the settings as they were before the action or as it saved them, never half.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+
 ProgramSettingsRecord LoadProgramSettings(); // keeps the global record's two titles
 void SaveProgramSettings(); // writes every field from memory, then the log-on Run value
 UserDataRecord LoadUserData();

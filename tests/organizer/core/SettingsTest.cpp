@@ -3,10 +3,12 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HiveReplaces.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QLocale>
+#include <QMap>
 
 namespace {
 
@@ -156,8 +158,19 @@ TEST_F(SettingsTest, StoredNumbersReadAsTheirLeadingNumber) {
         int check;
         int flags;
     } cases[] = {
-        {"", 0, 0},   {"abc", 0, 0},     {"12abc", 12, 12}, {" 30 ", 30, 30},        {"2.6", 3, 3},
-        {"-5", 0, 5}, {"300", 255, 255}, {"1e2", 100, 100}, {"+20 minutes", 20, 20},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"12abc", 12, 12},
+        {" 30 ", 30, 30},
+        {"2.6", 3, 3},
+        {"-5", 0, 5},
+        {"300", 255, 255},
+        {"1e2", 100, 100},
+        {"+20 minutes", 20, 20},
+        {"&H1E", 30, 30},
+        // Too large for any number: as far beyond the range as it goes.
+        {"1e400", 255, 255},
+        {"-1e400", 0, 255},
     };
     for (const auto& c : cases) {
         storeValue(QString(), QStringLiteral("Check"), QString::fromUtf8(c.text));
@@ -265,6 +278,56 @@ TEST_F(SettingsTest, ARecordThatCannotBeStoredReportsEachValueTheHiveLacks) {
     EXPECT_EQ(kv::UserData.Last, QStringLiteral("Lee"));
 }
 
+// The records one action saves go to each hive in one replace when the outermost batch ends,
+// and are reloaded then; what cannot be stored is reported then, once per value.
+TEST_F(SettingsTest, ABatchWritesItsRecordsTogetherWhenItEnds) {
+    // The keys exist, so the reads below make none.
+    kv::SaveUserData();
+    kv::SaveSchoolData();
+    kvtest::HiveReplaces replaces(machine.root());
+    ASSERT_TRUE(replaces.watching());
+    {
+        const kv::SettingsBatch action;
+        kv::UserData.First = QStringLiteral("Ann");
+        kv::SaveUserData();
+        {
+            const kv::SettingsBatch inner;
+            kv::SchoolData.State = QStringLiteral("n");
+            kv::SaveSchoolData();
+        }
+        kv::SemesterDates.b0 = QStringLiteral("09/03/96");
+        kv::SemesterDates.CurSession = QStringLiteral("Fall 1996");
+        kv::SaveSemesterDates();
+        kv::ProgramSettings.RunKVR = 1;
+        kv::SaveProgramSettings();
+        EXPECT_TRUE(replaces.take().isEmpty());
+        EXPECT_EQ(kv::LoadUserData().First, QString());
+        EXPECT_EQ(kv::SemesterDates.SessionBegin, QString()); // not reloaded yet
+    }
+    EXPECT_EQ(replaces.take(), (QMap<QString, int>{{QStringLiteral("user.reg"), 1},
+                                                   {QStringLiteral("system.reg"), 1}}));
+    EXPECT_EQ(kv::LoadUserData().First, QStringLiteral("Ann"));
+    EXPECT_EQ(kv::SchoolData.State, QStringLiteral("n ")); // reloaded at its width
+    EXPECT_EQ(kv::SemesterDates.SessionBegin, QStringLiteral("09/03/96"));
+    EXPECT_EQ(storedValue(win::HKEY_LOCAL_MACHINE, kv::RunKey, QStringLiteral("KVReminder")),
+              machine.programFolder() + QStringLiteral("\\KVRemind.exe"));
+    EXPECT_TRUE(machine.boxes.empty());
+
+    {
+        // The hive cannot grow meanwhile, as on a full disk.
+        const kvtest::FileSizeLimit limit(2000);
+        const kv::SettingsBatch action;
+        kv::UserData.Major = QString(3000, QLatin1Char('m'));
+        kv::SaveUserData();
+        kv::SchoolData.City = QString(3000, QLatin1Char('c'));
+        kv::SaveSchoolData();
+        EXPECT_TRUE(machine.boxes.empty());
+    }
+    EXPECT_EQ(machine.prompts(), QStringList(2, QStringLiteral("Registry could not be accessed.")));
+    EXPECT_EQ(kv::UserData.Major, QString()); // reloaded from the hive
+    EXPECT_EQ(kv::SchoolData.City, QString());
+}
+
 // A window as the workspace windows are: remembered under its caption.
 class PositionTest : public OrganizerTest {
 protected:
@@ -289,6 +352,7 @@ TEST_F(PositionTest, RestoreKeepsTheWindowOnTheScreen) {
         {"-300", "-300", 0, 0},
         {"100000", "100000", screenWidth - 3000, screenHeight - 2000},
         {"600", nullptr, (screenWidth - 3000) / 2, (screenHeight - 2000) / 2},
+        {"1e400", "-1e400", screenWidth - 3000, 0},
     };
     for (const auto& c : cases) {
         QString x = c.winX ? QString::fromUtf8(c.winX) : QString();

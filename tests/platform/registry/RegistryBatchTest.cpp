@@ -3,6 +3,7 @@
 #include "platform/machine/Machine.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/HiveReplaces.h"
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace win;
 using kvtest::MachineTest;
@@ -29,40 +28,7 @@ QByteArray sz(const char* text) {
 
 using kvtest::readAll;
 
-// Counts the files renamed into the machine root under each name: every replace of a hive
-// is one.
-class Replaces {
-public:
-    explicit Replaces(const QString& folder) {
-        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_fd >= 0)
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
-    }
-    ~Replaces() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool watching() const { return m_fd >= 0; }
-    // The renames since the last call, by name; the events are queued as the renames happen.
-    QMap<QString, int> take() {
-        QMap<QString, int> seen;
-        alignas(inotify_event) char buffer[8192];
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return seen;
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0)
-                    ++seen[QString::fromUtf8(event->name)];
-                at += ssize_t(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
+using Replaces = kvtest::HiveReplaces;
 
 class RegistryBatchTest : public MachineTest {
 protected:
