@@ -400,8 +400,12 @@ void frmSetup::btnApply_Click() {
             SchoolData.R_Core = byteValue(tbxPrsCRCore.Text());
             SchoolData.R_Major = byteValue(tbxPrsCRMajor.Text());
             SchoolData.R_Free = byteValue(tbxPrsCRElective.Text());
-            SaveUserData();
-            SaveSchoolData();
+            {
+                // The student's data and the requirements are one choice: one replace.
+                const SettingsBatch together;
+                SaveUserData();
+                SaveSchoolData();
+            }
             if (numericValue(tbxPrsUndGPA.Text()) == 0)
                 chkPrsUndGPA.setValue(forms::CheckBox::vbUnchecked);
             SetupTabDirty[0] = false;

@@ -1,6 +1,10 @@
 #include "common/DateText.h"
 #include "organizer/core/Messages.h"
 #include "tests/organizer/education/SetupFixture.h"
+#include "tests/support/HiveReplaces.h"
+
+#include <QFontInfo>
+#include <QMap>
 
 namespace {
 
@@ -147,6 +151,52 @@ TEST_F(SetupTest, ApplyStoresPersonalAndSchoolRecords) {
     EXPECT_EQ(after.Name, q("State University"));
     EXPECT_EQ(after.Zip, q("12345"));
     EXPECT_EQ(after.R_Core, 40);
+}
+
+// The Personal tab's Apply stores the student's data and the credit requirements together: one
+// replace of the hive carries both records, so a kill can never leave one without the other.
+TEST_F(SetupTest, PersonalApplyStoresBothRecordsInOneWrite) {
+    kv::UserData.First = q("Ann");
+    kv::SchoolData.Name = q("Old School");
+    kv::SchoolData.R_Core = 30;
+    kv::SaveUserData();
+    kv::SaveSchoolData();
+    kv::frmSetup& w = openSheet(0);
+    w.tbxPrsFirst.setText(QString());
+    type(*w.tbxPrsFirst.editor(), q("bea"));
+    w.tbxPrsCRCore.setText(QString());
+    type(*w.tbxPrsCRCore.editor(), q("42"));
+    kvtest::HiveReplaces replaces(machine.root());
+    ASSERT_TRUE(replaces.watching());
+    click(w.btnApply);
+    EXPECT_EQ(replaces.take(), (QMap<QString, int>{{q("user.reg"), 1}}));
+    EXPECT_EQ(kv::LoadUserData().First, q("Bea"));
+    EXPECT_EQ(kv::LoadSchoolData().R_Core, 42);
+    EXPECT_EQ(kv::LoadSchoolData().Name, q("Old School"));
+    // The records in memory are the ones stored, as after each saver.
+    EXPECT_EQ(kv::UserData.First, q("Bea"));
+    EXPECT_EQ(kv::SchoolData.R_Core, 42);
+    EXPECT_TRUE(machine.boxes.empty());
+}
+
+// Every box of the school's address shows its text in the fixed-pitch font, the name in bold.
+TEST_F(SetupTest, EverySchoolBoxUsesTheFixedPitchFont) {
+    kv::frmSetup& w = openSheet(2);
+    const struct {
+        const char* name;
+        forms::TextBox* box;
+        bool bold;
+    } cases[] = {{"name", &w.tbxShlName, true},
+                 {"street", &w.tbxShlStreet, false},
+                 {"city", &w.tbxShlCity, false},
+                 {"state", &w.tbxShlState, false},
+                 {"ZIP code", &w.tbxShlZIP, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.box->FontName(), q("Courier New"));
+        EXPECT_EQ(c.box->FontBold(), c.bold);
+        EXPECT_TRUE(QFontInfo(c.box->editor()->font()).fixedPitch());
+    }
 }
 
 TEST_F(SetupTest, SemesterDatesFollowTheDayRulesAndAreStoredAtOnce) {
