@@ -16,17 +16,18 @@ namespace {
 
 const QString EndTitle = QStringLiteral("End session");
 
-// The [INSTRUCTOR] row of a course: its Last name. No row raises, so the archive rolls back.
+// The [INSTRUCTOR] row of a course: its Last name. No row raises, so the archive rolls back;
+// only a course without an instructor (-1) in a data file that has no row for "none" keeps
+// no name, since its session could otherwise never end.
 QString LookupInstructorRecord(const jet::Value& id) {
     if (id.isNull())
         vb::raise(jet::errNoCurrentRecord);
     const std::int64_t number = id.toLong();
-    // A course without an instructor keeps none in the education file.
-    if (number == -1)
-        return QString();
     auto rs = OpenRecords(QStringLiteral("SELECT [ID],[Last],[First] ") +
                           QStringLiteral("FROM [INSTRUCTOR] ") + QStringLiteral("WHERE [ID]=") +
                           QString::number(number) + QLatin1Char(';'));
+    if (number == -1 && rs->EOF())
+        return QString();
     rs->MoveFirst();
     return rs->Fields(QStringLiteral("Last")).textOrEmpty();
 }

@@ -80,19 +80,16 @@ void frmEndSession::end_YesBtn_Click() {
         current->UnloadUnconditionally();
     ShowProgress();
     const QString session = SemesterDates.CurSession;
+    const QString dumpedSession = CurrentSession;
     if (!ArchiveSessionCourses(session)) {
         HideProgress();
         ShowMessage(1016);
         Unload();
         return;
     }
-    Hide();
-    HideProgress();
-    vb::MsgBox(session + QStringLiteral(" session has been ended.") + QLatin1Char('\r') +
-                   QStringLiteral("Data rewritten successfully."),
-               vb::vbInformation, QStringLiteral("End session"));
-    if (end_DumpCheck.Value() == 1)
-        DumpProjectData(CurrentSession);
+    // Once its courses are in the education file the session is over: the settings say so
+    // before any box, so that a logout or a power cut while one waits cannot leave a session
+    // whose courses are gone.
     SemesterDates.CurSession.clear();
     CurrentSession.clear();
     ProgramSettings.MainTitle = QStringLiteral("Kestrova\u2122");
@@ -100,9 +97,19 @@ void frmEndSession::end_YesBtn_Click() {
     frmMain& main = MainForm();
     main.SHSCurrent.setEnabled(false);
     main.SHDates.setEnabled(true);
-    SaveSemesterDates();
-    SaveProgramSettings();
+    {
+        const SettingsBatch together;
+        SaveSemesterDates();
+        SaveProgramSettings();
+    }
     main.UpdateMainCaption();
+    Hide();
+    HideProgress();
+    vb::MsgBox(session + QStringLiteral(" session has been ended.") + QLatin1Char('\r') +
+                   QStringLiteral("Data rewritten successfully."),
+               vb::vbInformation, QStringLiteral("End session"));
+    if (end_DumpCheck.Value() == 1)
+        DumpProjectData(dumpedSession);
     Unload();
 }
 

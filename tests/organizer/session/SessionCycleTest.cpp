@@ -161,7 +161,7 @@ TEST_F(SessionCycle, FromFall1996IntoWinter1997) {
     EXPECT_EQ(storedRows(machine, "SELECT Code, Description, Instructor, Grade, Credits, "
                                   "Requirement, Completed FROM \"COURSE - Finished\" ORDER BY ID;"),
               (QStringList{"MATH101|Calculus I|Lovelace|0|3|1|1996 Fall",
-                           "HIS|History||0|3|1|1996 Fall"}));
+                           "HIS|History|Assigned|0|3|1|1996 Fall"}));
     EXPECT_TRUE(generalRows(machine).isEmpty());
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(storedRows(machine, "SELECT Kind, Applied, Received FROM \"FINANCIAL AID\" "

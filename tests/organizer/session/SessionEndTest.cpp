@@ -3,8 +3,10 @@
 #include "organizer/session/frmNewSession.h"
 #include "tests/organizer/session/CourseRows.h"
 #include "tests/organizer/session/SessionFixture.h"
+#include "tests/support/HiveReplaces.h"
 
 #include <QDir>
+#include <QMap>
 
 namespace {
 
@@ -85,8 +87,9 @@ TEST_F(SessionEnd, NamesOfTheSession) {
     }
 }
 
-// The courses move with their instructors' names, a course without instructor with none;
-// the dump is written, the table emptied, and the titles, menus and hive say "no session".
+// The courses move with their instructors' names, a course without instructor with the name
+// of the row that stands for none; the dump is written, the table emptied, and the titles,
+// menus and hive say "no session".
 TEST_F(SessionEnd, EndingMovesTheCoursesAndDumpsTheItems) {
     addInstructor(1, "Lovelace");
     addCourse(101, "MATH101", "Calculus I", 4, 1, 1);
@@ -103,7 +106,7 @@ TEST_F(SessionEnd, EndingMovesTheCoursesAndDumpsTheItems) {
     endSession(dialog, true);
 
     EXPECT_EQ(finished(), (QStringList{"MATH101|Calculus I|Lovelace|0|4|1|2026 Fall|0|",
-                                       "HIS|History||0|2|3|2026 Fall|0|"}));
+                                       "HIS|History|Assigned|0|2|3|2026 Fall|0|"}));
     EXPECT_TRUE(current().isEmpty());
     EXPECT_TRUE(rows().empty());
     const QString folder = machine.programFolder() + QLatin1Char('\\');
@@ -145,6 +148,67 @@ TEST_F(SessionEnd, EndingMovesTheCoursesAndDumpsTheItems) {
     EXPECT_EQ(kv::EndSessionForm.loaded(), nullptr);
     const QString hive = QString::fromUtf8(readAll(machine.root() + QStringLiteral("/user.reg")));
     EXPECT_TRUE(hive.contains(QStringLiteral("\"CurSession\"=\" \""))) << hive.toStdString();
+}
+
+// A course without instructor keeps the name of the data file's row for none; a data file
+// without that row still ends its session, with no name for such a course.
+TEST_F(SessionEnd, ACourseWithoutInstructorKeepsTheNameOfTheRowForNone) {
+    const struct {
+        const char* name;
+        const char* change;
+        const char* archived;
+    } cases[] = {
+        {"the template's row", "", "HIS|History|Assigned|0|2|3|2026 Fall|0|"},
+        {"a row renamed", "UPDATE [INSTRUCTOR] SET [Last]=\"Staff\" WHERE [ID]=-1;",
+         "HIS|History|Staff|0|2|3|2026 Fall|0|"},
+        {"no such row", "DELETE FROM [INSTRUCTOR] WHERE [ID]=-1;",
+         "HIS|History||0|2|3|2026 Fall|0|"},
+    };
+    kv::MainForm().show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.change)
+            execute(QString::fromLatin1(c.change));
+        addCourse(303, "HIS", "History", 2, -1, 3);
+        machine.boxes.clear();
+        endSession(openEndDialog(), false);
+        EXPECT_EQ(prompts().size(), 1);
+        EXPECT_EQ(finished(), QStringList{QString::fromLatin1(c.archived)});
+        EXPECT_EQ(kv::CurrentSession, QString());
+        execute(QStringLiteral("DELETE FROM [COURSE - Finished];"));
+        kv::SemesterDates.CurSession = kv::CurrentSession = QStringLiteral("Fall 2026");
+        kv::SaveSemesterDates();
+    }
+}
+
+// Once the courses are archived the settings end the session, in one write, before the box
+// that says so: a kill while it waits cannot leave a session without its courses.
+TEST_F(SessionEnd, TheSettingsEndTheSessionBeforeAnyBox) {
+    addCourse(101, "MATH101", "Calculus I", 4, -1, 1);
+    addRow({"Essay", "Cells", "Gotta do it", "Biology", "10 20 26", "Set", "", "", "", "", "PR"});
+    kv::MainForm().show();
+    kv::frmEndSession& dialog = openEndDialog();
+    kvtest::HiveReplaces replaces(machine.root());
+    ASSERT_TRUE(replaces.watching());
+    QStringList seen;
+    vb::setMsgBoxResponder([&](const vb::MsgBoxCall& call) {
+        seen << call.prompt;
+        if (seen.size() == 1) {
+            // The Current Session window's place as it closes, then the settings.
+            EXPECT_EQ(replaces.take(), (QMap<QString, int>{{QStringLiteral("user.reg"), 2}}));
+            EXPECT_EQ(kv::LoadSemesterDates().CurSession, QString());
+            EXPECT_EQ(finished().size(), 1);
+            EXPECT_EQ(rows().size(), 1u); // the dump follows the box
+        }
+        return vb::vbOK;
+    });
+    endSession(dialog, true);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Fall 2026 session has been ended.")));
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("Fall 2026 project data has been dumped")));
+    EXPECT_TRUE(QFileInfo::exists(dumpPath()));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(replaces.take().isEmpty()); // the settings are written once
 }
 
 // Whatever fails in the archive leaves the courses, the education file and the session as
