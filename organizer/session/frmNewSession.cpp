@@ -154,10 +154,11 @@ void frmNewSession::cmdSelect_Click() {
         report(e);
     }
     d.CurSession = ChosenSession;
-    SaveSemesterDates();
     frmMain& main = MainForm();
     main.SHDates.setEnabled(false);
     ProgramSettings.MainTitle = Product + QLatin1Char('-') + SemesterDates.CurSession;
+    // The student answers before anything is stored: a logout while the question waits
+    // leaves the settings as they were, not a session the student never chose.
     if (IsSessionCompleted()) {
         const int answer = vb::MsgBox(
             QStringLiteral("Selected session ") + SemesterDates.CurSession +
@@ -168,11 +169,12 @@ void frmNewSession::cmdSelect_Click() {
             vb::vbYesNo | vb::vbInformation, QStringLiteral("Warning..."));
         if (answer == vb::vbNo) {
             SemesterDates.CurSession.clear();
-            SaveSemesterDates();
             ProgramSettings.MainTitle = Product;
             main.SHDates.setEnabled(true);
         }
     }
+    // The rolled-over dates are stored either way; the session only when it was kept.
+    SaveSemesterDates();
     if (!SemesterDates.CurSession.isEmpty())
         CurrentSession = SemesterDates.CurSession;
     main.setCaption(ProgramSettings.MainTitle);

@@ -1,8 +1,10 @@
 #include "organizer/core/Messages.h"
 #include "organizer/session/frmNewSession.h"
 #include "tests/organizer/session/SessionFixture.h"
+#include "tests/support/HiveReplaces.h"
 
 #include <array>
+#include <QMap>
 
 namespace {
 
@@ -274,6 +276,57 @@ TEST_F(NewSessionTest, RolledOverDatesStaySavedAfterNo) {
     ASSERT_TRUE(select(0));
     EXPECT_EQ(kv::LoadSemesterDates().CurSession, QString());
     EXPECT_EQ(storedDates(), (QStringList{"09/01/95", "12/20/95", "01/20/96", "05/15/96"}));
+}
+
+// The question about finished courses comes before anything is stored, so a kill while it
+// waits leaves the settings as they were; the answer is then stored in one write.
+TEST_F(NewSessionTest, AsksBeforeAnyWriteAndStoresTheAnswerOnce) {
+    const QStringList dates{"09/01/94", "12/20/94", "01/20/95", "05/15/95"};
+    const QStringList moved{"09/01/95", "12/20/95", "01/20/96", "05/15/96"};
+    const struct {
+        const char* rule;
+        QDate today;
+        int answer;
+        const char* session; // as stored afterwards
+        const QStringList& stored;
+        int writes; // replaces of the hive after the answer
+    } cases[] = {
+        {"Yes stores the session", {1994, 8, 15}, vb::vbYes, "Fall 1994", dates, 1},
+        // No session and the same dates: nothing to store.
+        {"No stores nothing new", {1994, 8, 15}, vb::vbNo, "", dates, 0},
+        {"Yes after the roll-over", {1995, 6, 1}, vb::vbYes, "Fall 1995", moved, 1},
+        {"No after the roll-over keeps the moved dates", {1995, 6, 1}, vb::vbNo, "", moved, 1},
+    };
+    addFinished("1994 Fall");
+    addFinished("1995 Fall");
+    const QString hive = machine.root() + q("/user.reg");
+    kv::MainForm().show(); // its own first save is no part of the dialog's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        setDates("09/01/94", "12/20/94", "01/20/95", "05/15/95");
+        today(c.today);
+        open();
+        const QByteArray before = kvtest::readAll(hive);
+        kvtest::HiveReplaces replaces(machine.root());
+        ASSERT_TRUE(replaces.watching());
+        int asked = 0;
+        vb::setMsgBoxResponder([&](const vb::MsgBoxCall& call) {
+            ++asked;
+            EXPECT_EQ(call.title, q("Warning..."));
+            EXPECT_EQ(kvtest::readAll(hive), before) << "stored before the answer";
+            EXPECT_TRUE(replaces.take().isEmpty());
+            return c.answer;
+        });
+        ASSERT_TRUE(select(0));
+        EXPECT_EQ(asked, 1);
+        const QMap<QString, int> written = replaces.take();
+        EXPECT_EQ(written.value(q("user.reg")), c.writes);
+        EXPECT_EQ(written.size(), c.writes ? 1 : 0);
+        EXPECT_EQ(kv::LoadSemesterDates().CurSession, q(c.session));
+        EXPECT_EQ(storedDates(), c.stored);
+        EXPECT_EQ(kv::CurrentSession, q(c.session));
+        EXPECT_EQ(kv::MainForm().Caption(), *c.session ? Product + q("-") + q(c.session) : Product);
+    }
 }
 
 TEST_F(NewSessionTest, DateThatIsNoDateIsReportedAndCancelStillCloses) {
