@@ -23,8 +23,18 @@ std::optional<int> toInteger(double value) {
     return int(r);
 }
 
+// A number too large even for the conversion does not fit either.
+std::optional<double> numberOf(QStringView text) {
+    try {
+        return vb::Val(text);
+    } catch (const vb::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<int> integerOf(QStringView text) {
-    return toInteger(vb::Val(text));
+    const std::optional<double> value = numberOf(text);
+    return value ? toInteger(*value) : std::nullopt;
 }
 
 int fullListYear(int year) {
@@ -280,11 +290,12 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
         return false;
 
     const qsizetype comma = view.indexOf(u',', pos);
-    const double size = vb::Val(comma < 0 ? view.sliced(pos) : view.sliced(pos, comma - pos));
+    const std::optional<double> size =
+        numberOf(comma < 0 ? view.sliced(pos) : view.sliced(pos, comma - pos));
     // Sizes are 64-bit; one that does not fit breaks the line as a negative one does.
-    if (!std::isfinite(size) || size < 0 || size >= 9.2e18)
+    if (!size || !std::isfinite(*size) || *size < 0 || *size >= 9.2e18)
         return false;
-    record.FileSize = std::int64_t(std::nearbyint(size));
+    record.FileSize = std::int64_t(std::nearbyint(*size));
 
     if (comma >= 0)
         parseVersionText(view.sliced(comma + 1), record.FileVersion);

@@ -1,6 +1,7 @@
 #include "setup/SharedFiles.h"
 
 #include "common/SharedHelpers.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Val.h"
 #include "setup/SetupPaths.h"
 #include "setup/SetupRegistry.h"
@@ -28,7 +29,12 @@ bool QueryCountValue(win::HKEY key, const QString& name, std::int32_t& count) {
         QString text;
         if (!common::QueryTextValue(key, name, text))
             return false;
-        const double value = std::nearbyint(vb::Val(text));
+        double value = 0;
+        try {
+            value = std::nearbyint(vb::Val(text));
+        } catch (const vb::RuntimeError&) {
+            return false; // too large for any count
+        }
         if (!std::isfinite(value) || value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max())
             return false;

@@ -75,11 +75,19 @@ std::int16_t checkedInteger(int value) {
 
 } // namespace
 
+double BoxNumber(const QString& text) {
+    try {
+        return vb::Val(text);
+    } catch (const vb::RuntimeError&) {
+        return 0;
+    }
+}
+
 QString CurrencyText(std::int16_t mode, QString& text) {
     if (mode == 1) {
-        if (text.isEmpty() || vb::Val(text) == 0)
+        if (text.isEmpty() || BoxNumber(text) == 0)
             text = QStringLiteral("0");
-        if (vb::Val(text) > 999)
+        if (BoxNumber(text) > 999)
             text.insert(text.size() - 3, QLatin1Char(','));
         text = QLatin1Char('$') + text + QStringLiteral(".00");
         text = text.rightJustified(11, QLatin1Char(' '));
@@ -95,7 +103,7 @@ QString CurrencyText(std::int16_t mode, QString& text) {
         const qsizetype comma = text.indexOf(QLatin1Char(','));
         if (comma >= 0)
             text = text.left(comma) + text.right(3);
-        const double value = vb::Val(text);
+        const double value = BoxNumber(text);
         text = value != 0 ? plainNumber(value) : QString();
     }
     return text;

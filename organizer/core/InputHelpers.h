@@ -25,6 +25,10 @@ extern std::int16_t LoopIndex;
 inline constexpr std::int16_t EmailLink = 10;
 inline constexpr std::int16_t WebLink = 11;
 
+// The number a box's text begins with (vb::Val), for handlers without an error branch: a
+// number too large to read, pasted in or left by another program, counts as none (0).
+double BoxNumber(const QString& text);
+
 // Money: display form ("   $1,234.00", 11 characters) with mode 1, edit form ("1234", "" for
 // nothing) with mode -1. The result is also written back into text; any other mode leaves the
 // text as it is.

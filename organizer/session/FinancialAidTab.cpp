@@ -10,7 +10,6 @@
 #include "organizer/session/frmCurrent.h"
 #include "platform/forms/KeyCodes.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/runtime/Val.h"
 
 #include <limits>
 #include <optional>
@@ -143,7 +142,7 @@ FinancialAidTab::FinancialAidTab(frmCurrent& window, QWidget* page)
         tbxFAAmount.setText(CurrencyText(1, amount));
     };
     tbxFAExtension.onLostFocus = [this] {
-        if (vb::Val(tbxFAExtension.Text()) == 0)
+        if (BoxNumber(tbxFAExtension.Text()) == 0)
             tbxFAExtension.setText(QString());
     };
     lbxFAItems.onClick = [this] { lbxFAItems_Click(); };

@@ -126,7 +126,7 @@ InstructorTab::InstructorTab(frmCurrent& window, QWidget* page, QWidget* schedul
     tbxInsPhone.onKeyPress = [this](int& k) { digitKey(k); };
     tbxInsExtension.onKeyPress = [this](int& k) { digitKey(k); };
     tbxInsExtension.onLostFocus = [this] {
-        if (vb::Val(tbxInsExtension.Text()) == 0) {
+        if (BoxNumber(tbxInsExtension.Text()) == 0) {
             const frmCurrent::Loading byCode(this->window);
             tbxInsExtension.setText(QString());
         }

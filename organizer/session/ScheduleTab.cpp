@@ -9,7 +9,6 @@
 #include "platform/forms/KeyCodes.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/RuntimeError.h"
-#include "platform/runtime/Val.h"
 
 namespace kv {
 
@@ -318,7 +317,7 @@ void ScheduleTab::tbxShdInternal_KeyPress(int& keyAscii) {
         return;
     }
     if (isDigitOrBack(keyAscii)) {
-        if (vb::Val(tbxShdInternal.textAfterKey(keyAscii)) > MaxCatalogNumber) {
+        if (BoxNumber(tbxShdInternal.textAfterKey(keyAscii)) > MaxCatalogNumber) {
             vb::MsgBox(QStringLiteral("Maximum value is 65500. Next key will exceed it."),
                        vb::vbExclamation | vb::vbOKOnly, QStringLiteral("Overflow..."));
             keyAscii = 0;
@@ -334,7 +333,7 @@ void ScheduleTab::tbxShdInternal_KeyPress(int& keyAscii) {
 }
 
 void ScheduleTab::tbxShdInternal_LostFocus() {
-    if (!window.NewEntryMode || IsInternalNumberFree(long(vb::Val(tbxShdInternal.Text()))))
+    if (!window.NewEntryMode || IsInternalNumberFree(long(BoxNumber(tbxShdInternal.Text()))))
         return;
     ShowMessage(1021);
     {
@@ -453,7 +452,7 @@ void ScheduleTab::chooseCourse() {
     if (description.isEmpty())
         return;
     LoadCourseGeneral(description);
-    LoadCourseAvailability(long(vb::Val(tbxShdInternal.Text())));
+    LoadCourseAvailability(long(BoxNumber(tbxShdInternal.Text())));
     window.NewEntryMode = false;
     EnableCourseDetail();
     tbxShdInternal.setEnabled(false); // a stored course keeps its number
@@ -563,7 +562,7 @@ bool ScheduleTab::save() {
         return false;
     }
     CourseRecord course;
-    course.Internal = long(vb::Val(tbxShdInternal.Text()));
+    course.Internal = long(BoxNumber(tbxShdInternal.Text()));
     course.Code = tbxShdCode.Text();
     course.Credits = credits;
     course.Description = description;
@@ -607,7 +606,7 @@ bool ScheduleTab::save() {
 }
 
 bool ScheduleTab::remove() {
-    if (!DropCourse(long(vb::Val(tbxShdInternal.Text()))))
+    if (!DropCourse(long(BoxNumber(tbxShdInternal.Text()))))
         return false;
     vb::MsgBox(QStringLiteral("Course has been dropped/removed."),
                vb::vbInformation | vb::vbOKOnly, QStringLiteral("Removed..."));

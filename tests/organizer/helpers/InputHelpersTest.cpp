@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // the digits stay as typed
                       TextCase{"00123", "  $00123.00"}, TextCase{"123456", "$123,456.00"},
                       // one comma whatever the length; wider amounts are not cut
-                      TextCase{"1234567", "$1234,567.00"}));
+                      TextCase{"1234567", "$1234,567.00"},
+                      // a pasted number too large to read is none
+                      TextCase{"1e400", "      $0.00"}));
 
 class MoneyEditTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -54,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"    $999.00", "999"}, TextCase{"$123,456.00", "123456"},
                       TextCase{"$$12", "12"}, TextCase{"12,34", "12"}, TextCase{"1234", "1234"},
                       TextCase{"", ""}, TextCase{"x$5", "5"}, TextCase{"$ 1 2", "12"},
-                      TextCase{"007", "7"}));
+                      TextCase{"007", "7"}, TextCase{"1e400", ""}));
 
 TEST(MoneyTest, OtherModesLeaveTheTextAlone) {
     for (std::int16_t mode : {0, 2, -2}) {
