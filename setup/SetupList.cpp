@@ -212,6 +212,10 @@ void ReportInvalidListLine(const QString& section, const QString& line) {
     EndSetup(nullptr, code);
 }
 
+bool HasFileLines(const QString& section) {
+    return !ReadListKey(SetupListPath, section, QStringLiteral("File1")).isEmpty();
+}
+
 bool ParseFileLine(const QString& section, int n, FileRecord& record) {
     if (n == 1) {
         SplitChain.clear();

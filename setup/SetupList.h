@@ -16,6 +16,9 @@ QString ReadListKey(const QString& file, const QString& section, const QString& 
 // ends the setup with code 5 (false is returned where the end is only recorded).
 bool ParseFileLine(const QString& section, int n, FileRecord& record);
 void ReportInvalidListLine(const QString& section, const QString& line);
+// Whether the section of the setup list has its first file line. A list without one would
+// install nothing: it is as damaged as one that cannot be read.
+bool HasFileLines(const QString& section);
 
 // A directory macro at the start of the text expanded, a relative directory put in DestDir.
 QString ExpandDirMacros(const QString& text);

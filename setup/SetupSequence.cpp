@@ -138,7 +138,7 @@ void RunSetupSequence(const QString& commandLine) {
     step([] { SetupListPath = WinDir + QStringLiteral("SETUP.LST"); });
     step([] {
         AppName = ReadListKey(SetupListPath, QStringLiteral("Setup"), QStringLiteral("Title"));
-        if (AppName.isEmpty()) {
+        if (AppName.isEmpty() || !HasFileLines(QStringLiteral("Files"))) {
             ShowSetupMessage(LoadResText(506), vb::vbCritical | vb::vbOKOnly, SetupMessageTitle);
             SetupTitle = LoadResText(505, {QStringLiteral("|1"), AppName});
             endSetup(&SetupMain(), ExitFailure);

@@ -229,7 +229,7 @@ TEST(SetupListFields, DatesAndVersions) {
     const Case cases[] = {
         {"1", 1, 0, 0, 0},         {"1.2", 1, 2, 0, 0},     {"1.2.3", 1, 2, 3, 0},
         {"1.2.3.4.5", 1, 2, 3, 4}, {"7.99999", 0, 0, 0, 0}, // a part that is no Integer
-        {"", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},          {"&H10.2", 16, 2, 0, 0}, {"1.1e400", 0, 0, 0, 0},
     };
     for (const Case& k : cases) {
         win::VS_FIXEDFILEINFO v;
@@ -266,6 +266,10 @@ TEST(SetupListFields, SizesAreReadAsValReadsThem) {
         {"-1", false, 0},
         {"9.2e18", false, 0},
         {"99999999999999999999", false, 0},
+        {"&H400", true, 1024},
+        {"&HFFFF", false, 0}, // -1, as the language reads it
+        {"1e400", false, 0},  // too large to read at all
+        {"&H100000000", false, 0},
     };
     for (const auto& k : cases) {
         for (const char* rest : {"", ",1.2"}) {

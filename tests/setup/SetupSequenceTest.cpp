@@ -1,6 +1,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
 #include "platform/machine/Machine.h"
+#include "platform/registry/Registry.h"
 #include "setup/CopyEngine.h"
 #include "setup/DiskSpace.h"
 #include "setup/SetupWindows.h"
@@ -79,6 +80,48 @@ TEST_F(SetupSequence, AListWithoutTitleEndsWithTheEmptyTitle) {
     EXPECT_EQ(machine.boxes[0].prompt, q("The SETUP.LST file is corrupt or could not be found."));
     EXPECT_EQ(SetupTitle, q(" Setup"));
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+// A list that names no file to install is a damaged list: the setup ends with its box before
+// the first dialog, and nothing is made (no folder, no group, no entry in the registry).
+TEST_F(SetupSequence, AListWithoutFilesIsDamagedAndInstallsNothing) {
+    const struct {
+        const char* name;
+        const char* files; // what follows [Setup]
+    } cases[] = {
+        {"no [Files] section", ""},
+        {"an empty [Files] section", "[Files]\n"},
+        {"an empty first line", "[Files]\nFile1=\n"},
+        {"no first line", "[Files]\nFile2=1,,KV.HLP,Kv.hlp,$(AppPath),,,1/1/96,4\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        exits.clear();
+        dialogs.clear();
+        machine.boxes.clear();
+        writeFile(
+            c + q("/WINDOWS/SETUP.LST"),
+            QByteArray("[Setup]\nTitle=Kestrova\nDefaultDir=C:\\Kestrova\nAppExe=Kestrova.exe\n") +
+                k.files);
+        run();
+        EXPECT_EQ(exits, (std::vector<int>{ExitFailure}));
+        ASSERT_EQ(machine.boxes.size(), 1u);
+        EXPECT_EQ(machine.boxes[0].prompt,
+                  q("The SETUP.LST file is corrupt or could not be found."));
+        EXPECT_EQ(machine.boxes[0].buttons, vb::vbCritical | vb::vbOKOnly);
+        EXPECT_TRUE(dialogs.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(c + q("/Kestrova")));
+        EXPECT_FALSE(QFileInfo::exists(c + q("/WINDOWS/Start Menu/Programs/Kestrova")));
+        win::HKEY key = 0;
+        EXPECT_NE(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE,
+                                   q("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths"),
+                                   &key),
+                  win::ERROR_SUCCESS);
+        EXPECT_NE(win::RegOpenKeyA(win::HKEY_LOCAL_MACHINE,
+                                   q("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"),
+                                   &key),
+                  win::ERROR_SUCCESS);
+    }
 }
 
 TEST_F(SetupSequence, ADestinationThatIsAFileAsksForAnother) {
