@@ -83,11 +83,13 @@ bool isOurs(const QString& entry, const QString& folder) {
 }
 
 // Our programs carry no picture of their own, as a Windows program does in its resources: the
-// platform keeps them, by the program's file name.
+// platform keeps them, by the program's name ("Kestrova" as "Kestrova.exe" alike).
 QByteArray programIcon(const QString& linuxProgram) {
     loadProgramIcons();
-    QFile f(QStringLiteral(":/programicons/") + QFileInfo(linuxProgram).fileName().toLower() +
-            QStringLiteral(".svg"));
+    QString name = QFileInfo(linuxProgram).fileName().toLower();
+    if (name.endsWith(QStringLiteral(".exe")))
+        name.chop(4);
+    QFile f(QStringLiteral(":/programicons/") + name + QStringLiteral(".svg"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
