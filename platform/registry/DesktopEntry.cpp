@@ -23,8 +23,7 @@ QString execArgument(const QString& argument) {
         }
         out = q + QLatin1Char('"');
     }
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return out;
+    return escapeValue(out);
 }
 
 QString execLine(const QStringList& parts) {

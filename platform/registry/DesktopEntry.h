@@ -10,8 +10,8 @@
 namespace win::desktopentry {
 
 // One argument of an Exec key: reserved characters put it in double quotes, where a double
-// quote, "`", "$" and a backslash take a backslash; "%" is doubled; then the file's own escape
-// rule doubles every backslash.
+// quote, "`", "$" and a backslash take a backslash; "%" is doubled; then the file's own escapes
+// apply, as to any string value (escapeValue).
 QString execArgument(const QString& argument);
 // The Exec key's value: each part quoted as one argument.
 QString execLine(const QStringList& parts);

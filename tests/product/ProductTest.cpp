@@ -89,6 +89,17 @@ protected:
             process.kill();
         process.waitForFinished(30000);
     }
+    // The process running the program, whoever started it; 0 when there is none.
+    static pid_t runningProgram(const QString& linuxProgram) {
+        const QString exe = QFileInfo(linuxProgram).canonicalFilePath();
+        for (const QString& name : QDir(q("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = name.toInt(&number);
+            if (number && QFileInfo(q("/proc/") + name + q("/exe")).canonicalFilePath() == exe)
+                return pid;
+        }
+        return 0;
+    }
     // The uninstaller from the entry's command line, as the system starts it, until it has
     // removed the program files; its window stays until Exit.
     void uninstallFromEntry() {
@@ -189,16 +200,9 @@ TEST_F(Product, ReachesTheDesktopsMenuAndLeavesItWithTheUninstaller) {
     env.insert(q("KV_MSGBOX_LOG"), machine.root() + q("/boxes.log"));
     ASSERT_EQ(kvtest::launchEntry(organizer, env), QString());
     pid_t pid = 0;
-    const QString exe = QFileInfo(app() + q("/Kestrova.exe")).canonicalFilePath();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const QStringList lists =
-                QDir(win::windowListFolder()).entryList({q("*.lst")}, QDir::Files);
-            for (const QString& name : lists) {
-                const pid_t p = name.section(QLatin1Char('-'), 0, 0).toInt();
-                if (QFileInfo(q("/proc/%1/exe").arg(p)).canonicalFilePath() == exe)
-                    pid = p;
-            }
+            pid = runningProgram(app() + q("/Kestrova.exe"));
             return pid != 0 && QFileInfo::exists(app() + q("/data.qdb"));
         },
         60000));

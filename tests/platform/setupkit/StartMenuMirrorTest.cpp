@@ -100,6 +100,9 @@ TEST_F(StartMenuMirror, TheLauncherStartsTheProgramWithItsArgumentsInItsMachine)
         {machine.root() + q("/odd $machine `x` 100% \\ 'q'"), "\"a b\" 100% $HOME c:\\x\\y \"\"",
          "KV_MACHINE=" + machine.root().toUtf8() +
              "/odd $machine `x` 100% \\ 'q'\n[a b]\n[100%]\n[$HOME]\n[c:\\x\\y]\n[]\n"},
+        // Line breaks and tabs take the file's own escapes.
+        {machine.root() + q("/tab\there\nnext"), "x",
+         "KV_MACHINE=" + machine.root().toUtf8() + "/tab\there\nnext\n[x]\n"},
         // The default machine folder: a program finds it without being told.
         {data() + q("/kestrova"), "-n", "KV_MACHINE=\n[-n]\n"},
     };
