@@ -38,13 +38,15 @@ QString machineFolder() {
     return QDir::cleanPath(QFileInfo(machine::root()).absoluteFilePath());
 }
 
-// A program started without KV_MACHINE finds this folder by itself: the machine's default.
+// A program started without KV_MACHINE finds this folder by itself: the machine's own
+// default rule ($XDG_DATA_HOME/kestrova).
 bool isDefaultMachine(const QString& folder) {
     return folder == QDir::cleanPath(dataHome() + QStringLiteral("/kestrova"));
 }
 
 // The start of every entry name of a machine folder: the same in every process for the
-// same folder, and another for any other folder.
+// same folder, and another for any other folder but by a rare chance (then the entry's
+// X-Kestrova-Machine key keeps the two apart).
 QString namePrefix(const QString& folder) {
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
