@@ -4,11 +4,15 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/setupkit/SetupKit.h"
+#include "platform/setupkit/StartMenuMirror.h"
 #include "setup/InstallLog.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
 #include "setup/SetupPaths.h"
 #include "setup/SetupRegistry.h"
+
+#include <utility>
+#include <vector>
 
 namespace kvsetup {
 
@@ -17,7 +21,17 @@ namespace {
 bool progmanConversation(const QString& /*command*/) {
     return false;
 }
+
+// The shortcuts this run made and logged: after a failure the removal program takes them
+// back from the log, and their menu entries, which it knows nothing of, go with them.
+std::vector<std::pair<QString, QString>> loggedShortcuts;
 } // namespace
+
+void TakeBackShortcutEntries() {
+    for (const auto& [folder, caption] : loggedShortcuts)
+        win::startmenu::removeEntry(folder, caption);
+    loggedShortcuts.clear();
+}
 
 void QuotesToApostrophes(QString& text) {
     text.replace(QLatin1Char('"'), QLatin1Char('\''));
@@ -99,8 +113,10 @@ void MakeShellLink(const QString& program, const QString& arguments, QString cap
             return;
         }
     }
-    if (log)
+    if (log) {
         LogCommit();
+        loggedShortcuts.emplace_back(CurrentGroupName, caption);
+    }
 }
 
 void AddProgmanGroup(forms::Form* form, const QString& name, const QString& groupFile, bool log) {

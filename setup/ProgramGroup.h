@@ -31,6 +31,9 @@ void AddProgmanItem(forms::Form* form, const QString& commandLine, const QString
 void ProgmanDde(forms::Form* form, const QString& group, const QString& commandOrFile,
                 const QString& caption, int mode, bool log);
 void ActivateProgman();
+// After a failure, as the removal program is started with the log: the desktop's menu entries
+// of the shortcuts this run made and logged are taken back.
+void TakeBackShortcutEntries();
 void QuotesToApostrophes(QString& text);
 
 } // namespace kvsetup

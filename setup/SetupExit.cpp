@@ -6,6 +6,7 @@
 #include "setup/CopyEngine.h"
 #include "setup/InstallLog.h"
 #include "setup/JoinFile.h"
+#include "setup/ProgramGroup.h"
 #include "setup/SetupGlobals.h"
 #include "setup/SetupMessages.h"
 #include "setup/SetupPaths.h"
@@ -185,6 +186,8 @@ void FinishSetup(forms::Form* frm, int& code) {
         } catch (const vb::RuntimeError& e) {
             error = e.description();
         }
+        if (error.isEmpty())
+            guarded([] { TakeBackShortcutEntries(); });
         if (!error.isEmpty())
             guarded([&] {
                 ShowSetupMessage(error + TwoLineFeeds + LoadResText(2013),

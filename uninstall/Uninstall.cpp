@@ -6,6 +6,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/machine/Machine.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/setupkit/StartMenuMirror.h"
 
 namespace uninstall {
 
@@ -26,7 +27,8 @@ void ReportRemovalError(int number) {
         prompt = QStringLiteral("Unable to remove entry from registry.\r\nContinuing uninstall...");
         break;
     case errGroupNotRemoved:
-        prompt = QStringLiteral("Unable to remove Start Menu group.\r\nUnable to uninstall uninstall...");
+        prompt = QStringLiteral(
+            "Unable to remove Start Menu group.\r\nUnable to uninstall uninstall...");
         break;
     default:
         prompt = QStringLiteral("Unhandled exception occured.\r\nContinuing uninstall...");
@@ -55,10 +57,10 @@ bool listableFolder(const QString& folder) {
 } // namespace
 
 const QStringList RemovalPatterns = {
-    QStringLiteral("*.hlp"),        QStringLiteral("qrm.exe"), QStringLiteral("kvremind.exe"),
-    QStringLiteral("kvwelc.exe"),   QStringLiteral("*.dat"),   QStringLiteral("*.dbf"),
-    QStringLiteral("*.gid"),        QStringLiteral("*.gdi"),   QStringLiteral("Kestrova.exe"),
-    QStringLiteral("*.log"),        QStringLiteral("*.ldb"),   QStringLiteral("*.txt"),
+    QStringLiteral("*.hlp"),      QStringLiteral("qrm.exe"), QStringLiteral("kvremind.exe"),
+    QStringLiteral("kvwelc.exe"), QStringLiteral("*.dat"),   QStringLiteral("*.dbf"),
+    QStringLiteral("*.gid"),      QStringLiteral("*.gdi"),   QStringLiteral("Kestrova.exe"),
+    QStringLiteral("*.log"),      QStringLiteral("*.ldb"),   QStringLiteral("*.txt"),
     QStringLiteral("*.0*"),
 };
 
@@ -108,7 +110,8 @@ bool OpenRegKey(win::HKEY root, const QString& path, win::HKEY& handle) {
 bool DeleteUninstallEntry(const QString& name) {
     if (name.isEmpty())
         return false;
-    return common::DeleteKey(win::HKEY_LOCAL_MACHINE, UninstallKeyPath() + QLatin1Char('\\') + name);
+    return common::DeleteKey(win::HKEY_LOCAL_MACHINE,
+                             UninstallKeyPath() + QLatin1Char('\\') + name);
 }
 
 QString SafeGroupName(const QString& group) {
@@ -128,6 +131,7 @@ bool RemoveStartMenuGroup(const QString& group) {
     if (dir.isEmpty())
         return false;
     const QString path = dir + QStringLiteral("Start Menu\\Programs\\") + name;
+    bool removed = true;
     try {
         if (!listableFolder(path))
             vb::raise(vb::errPathNotFound);
@@ -139,9 +143,12 @@ bool RemoveStartMenuGroup(const QString& group) {
         }
         vb::RmDir(path);
     } catch (const vb::RuntimeError&) {
-        return false;
+        removed = false;
     }
-    return true;
+    // The desktop's menu loses the entries of the shortcuts that went, also when the folder
+    // itself stayed.
+    win::startmenu::sync();
+    return removed;
 }
 
 bool RemoveApplication(const QString& commandLine) {
@@ -195,7 +202,8 @@ std::unique_ptr<frmUninstall> UninstallMain(const QString& commandLine) {
     window->Refresh();
     bool removed = false;
     if (commandLine.left(6).toLower() != ProductKey.left(6).toLower()) {
-        vb::MsgBox(QStringLiteral("Invalid parameter."), vb::vbInformation | vb::vbOKOnly, BoxTitle);
+        vb::MsgBox(QStringLiteral("Invalid parameter."), vb::vbInformation | vb::vbOKOnly,
+                   BoxTitle);
     } else if (vb::MsgBox(QStringLiteral("Are you sure you want to remove Kestrova?"),
                           vb::vbYesNo | vb::vbExclamation, BoxTitle) == vb::vbYes) {
         removed = RemoveApplication(commandLine);

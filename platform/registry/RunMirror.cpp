@@ -1,48 +1,20 @@
 #include "platform/registry/RunMirror.h"
 
 #include "platform/machine/Machine.h"
+#include "platform/registry/DesktopEntry.h"
 
-#include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace win::runmirror {
 
 namespace {
 
-const QByteArray marker = QByteArrayLiteral("X-Kestrova-Run=");
-
-// Quoting of the Exec key: reserved characters put an argument in double quotes, where
-// " ` $ \ take a backslash; the file's own escape rule then doubles every backslash.
-QString execArgument(const QString& argument) {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    QString out = argument;
-    out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    if (argument.isEmpty() || std::any_of(argument.begin(), argument.end(),
-                                          [](QChar c) { return reserved.contains(c); })) {
-        QString q = QStringLiteral("\"");
-        for (const QChar c : out) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-                c == QLatin1Char('\\'))
-                q += QLatin1Char('\\');
-            q += c;
-        }
-        out = q + QLatin1Char('"');
-    }
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    return out;
-}
+const QByteArray marker = QByteArrayLiteral("X-Kestrova-Run");
 
 bool isOurs(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    while (!f.atEnd()) {
-        if (f.readLine().startsWith(marker))
-            return true;
-    }
-    return false;
+    return desktopentry::valueOf(path, marker).has_value();
 }
 
 bool wanted(const regtext::Value& v) {
@@ -67,8 +39,7 @@ void writeEntry(const regtext::Value& v) {
         qWarning("Registry: %s belongs to another program and is left as it is", qPrintable(path));
         return;
     }
-    QString name = v.name;
-    name.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    const QString name = desktopentry::escapeValue(v.name);
     const QByteArray text = QStringLiteral("[Desktop Entry]\n"
                                            "Type=Application\n"
                                            "Name=%1\n"
@@ -76,38 +47,9 @@ void writeEntry(const regtext::Value& v) {
                                            "X-GNOME-Autostart-enabled=true\n")
                                 .arg(name, exec)
                                 .toUtf8() +
-                            marker + name.toUtf8() + '\n';
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+                            marker + '=' + name.toUtf8() + '\n';
+    if (!desktopentry::writeFile(path, text))
         qWarning("Registry: cannot write the log-on entry %s", qPrintable(path));
-}
-
-// Arguments as Windows splits a command line: blanks separate, double quotes group.
-QStringList splitArguments(const QString& text) {
-    QStringList arguments;
-    QString current;
-    bool quoted = false, started = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            started = true;
-        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
-            if (started)
-                arguments << current;
-            current.clear();
-            started = false;
-        } else {
-            current += c;
-            started = true;
-        }
-    }
-    if (started)
-        arguments << current;
-    return arguments;
 }
 
 // The program part of a command line: a quoted path, else (as Windows does for an
@@ -117,7 +59,7 @@ void splitCommand(const QString& command, QString* program, QStringList* argumen
     if (text.startsWith(QLatin1Char('"'))) {
         const qsizetype end = text.indexOf(QLatin1Char('"'), 1);
         *program = end < 0 ? text.mid(1) : text.mid(1, end - 1);
-        *arguments = end < 0 ? QStringList() : splitArguments(text.mid(end + 1));
+        *arguments = end < 0 ? QStringList() : desktopentry::splitArguments(text.mid(end + 1));
         return;
     }
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -125,12 +67,12 @@ void splitCommand(const QString& command, QString* program, QStringList* argumen
         const QString candidate = words.mid(0, n).join(QLatin1Char(' '));
         if (QFileInfo(machine::toLinuxPath(candidate)).isFile()) {
             *program = candidate;
-            *arguments = splitArguments(words.mid(n).join(QLatin1Char(' ')));
+            *arguments = desktopentry::splitArguments(words.mid(n).join(QLatin1Char(' ')));
             return;
         }
     }
     *program = words.value(0);
-    *arguments = splitArguments(words.mid(1).join(QLatin1Char(' ')));
+    *arguments = desktopentry::splitArguments(words.mid(1).join(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -154,10 +96,7 @@ QString execLine(const QString& command) {
     const QString onLinux = machine::toLinuxPath(program);
     if (onLinux.isEmpty())
         return QString();
-    QStringList parts{execArgument(onLinux)};
-    for (const QString& a : arguments)
-        parts << execArgument(a);
-    return parts.join(QLatin1Char(' '));
+    return desktopentry::execLine(QStringList{onLinux} + arguments);
 }
 
 void sync(const QList<regtext::Value>& before, const QList<regtext::Value>& after) {

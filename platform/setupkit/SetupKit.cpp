@@ -1,6 +1,7 @@
 #include "platform/setupkit/SetupKit.h"
 
 #include "platform/machine/Machine.h"
+#include "platform/setupkit/StartMenuMirror.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
+#include <QSaveFile>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -286,13 +288,17 @@ long fCreateShellLink(const QString& folderName, const QString& caption, const Q
         return 0;
     const QString native =
         win::machine::toLinuxPath(folder + QLatin1Char('\\') + caption + QStringLiteral(".lnk"));
-    QFile file(native);
-    if (native.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (native.isEmpty())
         return 0;
+    // Written whole and then named: a shortcut made again over an old one is the old or the new.
+    QSaveFile file(native);
     const QByteArray text = (QStringLiteral("[Shortcut]\nTarget=") + flat(programPath) +
                              QStringLiteral("\nArguments=") + flat(arguments) + QLatin1Char('\n'))
                                 .toUtf8();
-    return file.write(text) == text.size() && file.flush() ? 1 : 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        return 0;
+    win::startmenu::sync();
+    return 1;
 }
 
 long DLLSelfRegister(const QString& libraryPath) {

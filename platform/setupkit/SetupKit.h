@@ -61,6 +61,7 @@ void lmemcpy(void* destination, const void* source, long byteCount);
 //   [Shortcut]
 //   Target=<program path>
 //   Arguments=<arguments>
+// The desktop's application menu follows (StartMenuMirror.h).
 QString StartMenuProgramsPath(); // C:\WINDOWS\Start Menu\Programs\ (Windows path)
 // Nonzero when the folder exists afterwards. A folder may be nested with backslashes; a
 // name that is empty, absolute, or holds ".", ".." or a character Windows refuses gives 0.

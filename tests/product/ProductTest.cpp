@@ -4,15 +4,21 @@
 #include "common/SharedHelpers.h"
 #include "platform/forms/WindowList.h"
 #include "platform/machine/Machine.h"
+#include "platform/setupkit/StartMenuMirror.h"
 #include "setup/SetupExit.h"
 #include "setup/SetupWindows.h"
 #include "setup/WizardDialogs.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/DesktopTools.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Printers.h"
 
+#include <csignal>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 using kvtest::q;
 using namespace kvsetup;
@@ -31,9 +37,9 @@ protected:
         // command line.
         writeFile(c + q("/WINDOWS/ST6UNST.EXE"),
                   ("#!/bin/sh\necho \"$*\" > '" + recorded() + "'\n").toUtf8());
-        QFile::setPermissions(c + q("/WINDOWS/ST6UNST.EXE"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner);
+        QFile::setPermissions(c + q("/WINDOWS/ST6UNST.EXE"), QFileDevice::ReadOwner |
+                                                                 QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner);
         InstallSetupWindows();
         InstallWizardDialogs();
         // The user's clicks through the wizard: Next, the install button, Finish.
@@ -83,6 +89,33 @@ protected:
             process.kill();
         process.waitForFinished(30000);
     }
+    // The process running the program, whoever started it; 0 when there is none.
+    static pid_t runningProgram(const QString& linuxProgram) {
+        const QString exe = QFileInfo(linuxProgram).canonicalFilePath();
+        for (const QString& name : QDir(q("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = name.toInt(&number);
+            if (number && QFileInfo(q("/proc/") + name + q("/exe")).canonicalFilePath() == exe)
+                return pid;
+        }
+        return 0;
+    }
+    // The uninstaller from the entry's command line, as the system starts it, until it has
+    // removed the program files; its window stays until Exit.
+    void uninstallFromEntry() {
+        const QString command = entryValue(q("UninstallString"));
+        const qsizetype close = command.indexOf(QLatin1Char('"'), 1);
+        QProcess uninstaller;
+        start(uninstaller, win::machine::toLinuxPath(command.mid(1, close - 1)),
+              {command.mid(close + 2)});
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !QFileInfo::exists(app() + q("/Kestrova.exe")) &&
+                       !QFileInfo::exists(app() + q("/Kestrova.LOG"));
+            },
+            60000));
+        stop(uninstaller);
+    }
 };
 
 TEST_F(Product, InstalledUsedAndRemovedLeavingTheData) {
@@ -105,25 +138,92 @@ TEST_F(Product, InstalledUsedAndRemovedLeavingTheData) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(app() + q("/data.qdb")); }, 60000));
     QProcess reminder;
     start(reminder, app() + q("/KVRemind.exe"), {});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QDir(win::windowListFolder()).entryList({q("KVRemind*")}, QDir::Files).isEmpty(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QDir(win::windowListFolder())
+                        .entryList({q("KVRemind*")}, QDir::Files)
+                        .isEmpty();
+        },
+        60000));
     stop(reminder);
     stop(organizer);
     writeFile(app() + q("/data.kvb"), "backup");
 
-    // The uninstaller from the entry's command line; its window stays until Exit.
-    const QString command = entryValue(q("UninstallString"));
-    const qsizetype close = command.indexOf(QLatin1Char('"'), 1);
-    QProcess uninstaller;
-    start(uninstaller, win::machine::toLinuxPath(command.mid(1, close - 1)),
-          {command.mid(close + 2)});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(app() + q("/Kestrova.exe")) &&
-                                             !QFileInfo::exists(app() + q("/Kestrova.LOG")); },
-                                60000));
-    stop(uninstaller);
+    uninstallFromEntry();
     EXPECT_EQ(entryValue(q("UninstallString")), q("<no entry>"));
     EXPECT_FALSE(QFileInfo::exists(group));
     QStringList left = QDir(app()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{q("data.kvb"), q("data.qdb"), q("kvuninst.exe")}));
+}
+
+// The product as a desktop user meets it: in the application menu after the setup, started
+// from there by the desktop's own launcher (which knows nothing of the machine folder), and
+// gone from the menu with the uninstaller, with another program's entry left as it was.
+TEST_F(Product, ReachesTheDesktopsMenuAndLeavesItWithTheUninstaller) {
+    // A user of its own: HOME and the desktop's data folder (XDG_DATA_HOME) are the machine's.
+    struct Home {
+        QByteArray before = qgetenv("HOME");
+        ~Home() { qputenv("HOME", before); }
+    } home;
+    QDir().mkpath(machine.root() + q("/home"));
+    qputenv("HOME", (machine.root() + q("/home")).toUtf8());
+    ASSERT_EQ(qgetenv("XDG_DATA_HOME"), (machine.root() + q("/data")).toUtf8());
+    const QString apps = win::startmenu::applicationsFolder();
+    const QByteArray foreign = "[Desktop Entry]\nType=Application\nName=Other\nExec=other\n";
+    writeFile(apps + q("/other-program.desktop"), foreign);
+
+    runSetup();
+    ASSERT_EQ(exits, (std::vector<int>{ExitSuccess}));
+    const QString organizer = win::startmenu::entryPath(q("Kestrova"), q("Kestrova"));
+    const QString reminder = win::startmenu::entryPath(q("Kestrova"), q("KV Reminder"));
+    // The help file's shortcut is a document's: it has no entry.
+    QStringList expected{QFileInfo(organizer).fileName(), QFileInfo(reminder).fileName(),
+                         q("other-program.desktop")};
+    expected.sort();
+    EXPECT_EQ(QDir(apps).entryList(QDir::Files, QDir::Name), expected);
+    for (const auto& [entry, program] :
+         {std::pair{organizer, q("Kestrova.exe")}, std::pair{reminder, q("KVRemind.exe")}}) {
+        SCOPED_TRACE(entry.toStdString());
+        EXPECT_EQ(kvtest::entryProblems(entry), QString());
+        const QString text = QString::fromUtf8(kvtest::readAll(entry));
+        EXPECT_TRUE(text.contains(q("\nExec=env KV_MACHINE=") + machine.root() + q(" \"") + app() +
+                                  q("/") + program + q("\"\n")))
+            << text.toStdString();
+        const QString icon = QFileInfo(entry).completeBaseName();
+        EXPECT_TRUE(text.contains(q("\nIcon=") + icon + q("\n")));
+        EXPECT_TRUE(QFileInfo::exists(win::startmenu::iconsFolder() + q("/") + icon + q(".svg")));
+    }
+
+    // The launcher leaves the organizer behind; as the subreaper this process may end it.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QProcessEnvironment env = kvtest::desktopEnvironment();
+    env.insert(q("KV_MSGBOX_LOG"), machine.root() + q("/boxes.log"));
+    ASSERT_EQ(kvtest::launchEntry(organizer, env), QString());
+    pid_t pid = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            pid = runningProgram(app() + q("/Kestrova.exe"));
+            return pid != 0 && QFileInfo::exists(app() + q("/data.qdb"));
+        },
+        60000));
+    ASSERT_NE(pid, 0);
+    // It runs in the machine it was installed into, which only its entry named.
+    EXPECT_TRUE(kvtest::readAll(q("/proc/%1/environ").arg(pid))
+                    .split('\0')
+                    .contains("KV_MACHINE=" + machine.root().toUtf8()));
+    EXPECT_FALSE(QFileInfo::exists(machine.root() + q("/data/kestrova")));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 30000)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+
+    uninstallFromEntry();
+    EXPECT_EQ(QDir(apps).entryList(QDir::Files), QStringList{q("other-program.desktop")});
+    EXPECT_EQ(kvtest::readAll(apps + q("/other-program.desktop")), foreign);
+    EXPECT_TRUE(QDir(win::startmenu::iconsFolder()).isEmpty());
 }
 
 TEST_F(Product, AFullDiskHalfWayThroughTheCopyEndsTheSetupAndStartsTheRemoval) {

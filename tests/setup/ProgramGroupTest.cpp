@@ -1,8 +1,11 @@
 #include "setup/ProgramGroup.h"
 #include "common/SharedHelpers.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/setupkit/StartMenuMirror.h"
+#include "setup/SetupExit.h"
 #include "setup/SetupRegistry.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/Printers.h"
 
 using kvtest::q;
 using namespace kvsetup;
@@ -86,6 +89,52 @@ TEST_F(ProgramGroup, WithoutProgramManagerNothingIsMadeAndNothingIsLeftToRemove)
     EXPECT_TRUE(machine.boxes.empty());
     EXPECT_EQ(BusyLevels(), 0);
     EXPECT_FALSE(QFileInfo::exists(programs() + q("/Kestrova")));
+}
+
+// The removal program takes the logged shortcuts back from the log after a failure; their
+// menu entries, of which the log says nothing, go as it is started. A shortcut made without
+// logging is not taken back, nor is anything when the removal cannot start or all went well.
+TEST_F(ProgramGroup, AFailedSetupTakesBackTheMenuEntriesOfTheShortcutsItLogged) {
+    struct Case {
+        int code;
+        bool removalStarts;
+        bool entryStays;
+    } cases[] = {
+        {ExitFailure, true, false},
+        {ExitCancel, true, false},
+        {ExitFailure, false, true},
+        {ExitSuccess, true, true},
+    };
+    writeFile(c + q("/KV/Kestrova"), "#!/bin/sh\n");
+    QFile::setPermissions(c + q("/KV/Kestrova"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString logged = win::startmenu::entryPath(q("Kestrova"), q("Kestrova"));
+    const QString unlogged = win::startmenu::entryPath(q("Kestrova"), q("Tool"));
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.code);
+        SCOPED_TRACE(t.removalStarts);
+        QDir(programs()).removeRecursively();
+        startLog();
+        RemovalLog = q("C:\\WINDOWS\\ST.LOG");
+        RemovalProgram = q("C:\\WINDOWS\\ST6UNST.EXE");
+        QStringList started;
+        setProgramStarter([&](const QString& program, const QStringList&) {
+            started << program;
+            return t.removalStarts;
+        });
+        MakeProgramGroup(nullptr, q("Kestrova"), q("Kestrova.GRP"));
+        MakeProgramIcon(nullptr, q("C:\\KV\\Kestrova.exe"), q(""), q("Kestrova"));
+        MakeShellLink(q("C:\\KV\\Kestrova.exe"), q("-x"), q("Tool"), false);
+        ASSERT_TRUE(QFileInfo::exists(logged));
+        ASSERT_TRUE(QFileInfo::exists(unlogged));
+        int code = t.code;
+        FinishSetup(nullptr, code);
+        setProgramStarter({});
+        EXPECT_EQ(started.size(), t.code == ExitSuccess ? 0 : 1);
+        EXPECT_EQ(QFileInfo::exists(logged), t.entryStays);
+        EXPECT_TRUE(QFileInfo::exists(unlogged));
+        // The shortcuts themselves are the removal program's to take.
+        EXPECT_TRUE(QFileInfo::exists(programs() + q("/Kestrova/Kestrova.lnk")));
+    }
 }
 
 TEST_F(ProgramGroup, TheAppPathsEntryNamesTheProgramAndItsPath) {

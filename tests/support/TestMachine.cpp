@@ -18,6 +18,9 @@ TestMachine::TestMachine() {
     win::machine::setProgramFolder(programFolderLinux());
     QDir().mkpath(r + QStringLiteral("/config"));
     qputenv("XDG_CONFIG_HOME", (r + QStringLiteral("/config")).toUtf8());
+    // The desktop's menu entries and icons the machine's shortcuts make stay with it too.
+    QDir().mkpath(r + QStringLiteral("/data"));
+    qputenv("XDG_DATA_HOME", (r + QStringLiteral("/data")).toUtf8());
     // The machine's runtime files (its processes' window lists) go with it.
     const QString run = r + QStringLiteral("/run");
     QDir().mkpath(run);

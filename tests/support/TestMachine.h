@@ -1,8 +1,9 @@
 #pragma once
 // A fresh simulated machine for one test: its own root folder, a program folder holding
-// the shipped files, its own autostart folder, and every seam of the programs owned by the
-// test: message boxes, program ends, open-file dialogs and documents opened are recorded
-// instead of shown, and "today" is the machine's clock.
+// the shipped files, its own autostart and desktop data folders (<root>/config and
+// <root>/data), and every seam of the programs owned by the test: message boxes, program
+// ends, open-file dialogs and documents opened are recorded instead of shown, and "today" is
+// the machine's clock.
 #include "platform/forms/MsgBox.h"
 
 #include <optional>

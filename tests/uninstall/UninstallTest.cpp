@@ -3,6 +3,7 @@
 #include "common/SharedHelpers.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/machine/Machine.h"
+#include "platform/setupkit/StartMenuMirror.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TestMachine.h"
 
@@ -23,7 +24,8 @@ const char* const KeptFiles[] = {"data.qdb", "data.kvb", "kvuninst", "notes.doc"
 const QString ConfirmBox = q("Are you sure you want to remove Kestrova?");
 const QString AbortedBox = q("Application removal aborted");
 const QString EntryBox = q("Unable to remove entry from registry.\r\nContinuing uninstall...");
-const QString GroupBox = q("Unable to remove Start Menu group.\r\nUnable to uninstall uninstall...");
+const QString GroupBox =
+    q("Unable to remove Start Menu group.\r\nUnable to uninstall uninstall...");
 const QString OtherBox = q("Unhandled exception occured.\r\nContinuing uninstall...");
 
 class Uninstaller : public kvtest::MachineTest {
@@ -38,9 +40,9 @@ protected:
         for (const char* name : KeptFiles)
             write(app + q("/") + q(name));
         for (const char* name : {"Kestrova", "KVRemind"})
-            QFile::setPermissions(app + q("/") + q(name),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+            QFile::setPermissions(app + q("/") + q(name), QFileDevice::ReadOwner |
+                                                              QFileDevice::WriteOwner |
+                                                              QFileDevice::ExeOwner);
         write(programs + q("/Kestrova/Kestrova.lnk"));
         write(programs + q("/Kestrova/KVRemind.lnk"));
         write(programs + q("/Other/Other.lnk"));
@@ -123,6 +125,31 @@ TEST_F(Uninstaller, RemovesEntryGroupSettingsAndProgramFilesButKeepsTheData) {
     EXPECT_FALSE(window->Loaded());
 }
 
+// The desktop's menu entries go with the group's shortcuts; those of another group and an
+// entry another program wrote stay.
+TEST_F(Uninstaller, TheGroupsMenuEntriesGoWithIt) {
+    const auto shortcut = [](const QString& path, const char* target) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Shortcut]\nTarget=") + target + "\nArguments=\n");
+    };
+    shortcut(programs + q("/Kestrova/Kestrova.lnk"), "C:\\Program Files\\Kestrova\\Kestrova.exe");
+    shortcut(programs + q("/Kestrova/KV Reminder.lnk"),
+             "C:\\Program Files\\Kestrova\\KVRemind.exe");
+    shortcut(programs + q("/Other/Other.lnk"), "C:\\Program Files\\Kestrova\\KVRemind.exe");
+    const QString apps = win::startmenu::applicationsFolder();
+    write(apps + q("/other.desktop"));
+    win::startmenu::sync();
+    const QString other = QFileInfo(win::startmenu::entryPath(q("Other"), q("Other"))).fileName();
+    ASSERT_EQ(QDir(apps).entryList(QDir::Files).size(), 4);
+
+    run(q("Kestrova"));
+    EXPECT_EQ(QDir(apps).entryList(QDir::Files, QDir::Name),
+              (QStringList{other, q("other.desktop")}));
+    EXPECT_EQ(kvtest::readAll(apps + q("/other.desktop")), QByteArray("x"));
+}
+
 TEST_F(Uninstaller, TheArgumentIsCheckedOnSixLettersWithoutRegardToCase) {
     struct Case {
         const char* commandLine;
@@ -175,9 +202,12 @@ TEST_F(Uninstaller, TheGroupNameMustNameOneFolderUnderThePrograms) {
         const char* group;
         bool removed;
     } cases[] = {
-        {nullptr, false}, {"", false},      {"   ", false},     {".", false},
-        {"..", false},    {" .. ", false},  {"..\\..", false},  {"Kestrova\\..", false},
-        {"../Other", false}, {"C:\\WINDOWS", false}, {" Kestrova ", true}, {"KESTROVA", true},
+        {nullptr, false},     {"", false},
+        {"   ", false},       {".", false},
+        {"..", false},        {" .. ", false},
+        {"..\\..", false},    {"Kestrova\\..", false},
+        {"../Other", false},  {"C:\\WINDOWS", false},
+        {" Kestrova ", true}, {"KESTROVA", true},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.group ? t.group : "<no value>");
