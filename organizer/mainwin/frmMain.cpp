@@ -22,6 +22,7 @@ std::int16_t MsgAnswer = 0;
 
 namespace {
 
+// The designed inside, beneath the menus; the heights of the views are outer heights.
 constexpr int DesignWidth = 6345;
 constexpr int DesignHeight = 3015;
 constexpr int FullViewHeight = 3705;
@@ -85,7 +86,7 @@ void activate(QWidget& window) {
 frmMain::frmMain() : forms::Form(QStringLiteral("frmMain"), OrganizerWindowClass) {
     setBorderStyle(vbFixedSingle);
     setMaxButton(false);
-    Move(Left(), Top(), DesignWidth, DesignHeight);
+    setClientSize(DesignWidth, DesignHeight);
 
     for (const ToolbarImage& button : imlstMainToolbar) {
         if (button.image)

@@ -533,4 +533,15 @@ void Form::publish() {
     win::updateWindowCaption(m_hwnd, windowTitle());
 }
 
+void Form::setClientSize(int width, int height) {
+    const QSize frame = nonClientSize() * TwipsPerPixel;
+    int menu = 0;
+    if (m_menuBar && m_menuBar->isVisibleTo(this)) {
+        // The height the window's layout gives the bar over that width.
+        const int bar = m_menuBar->heightForWidth(twipsToPixels(width));
+        menu = pixelsToTwips(bar > 0 ? bar : m_menuBar->sizeHint().height());
+    }
+    Move(Left(), Top(), width + frame.width(), height + frame.height() + menu);
+}
+
 } // namespace forms

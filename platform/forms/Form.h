@@ -164,6 +164,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The designed inside in twips, the client area beneath the menu bar where the controls
+    // stand: the window takes the outer size that holds it with the designed caption and
+    // border and the menu bar shown now (what Width and Height read).
+    void setClientSize(int width, int height);
+
 signals:
     void unloaded();
 

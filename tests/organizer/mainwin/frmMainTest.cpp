@@ -163,7 +163,9 @@ TEST_F(MainWindowTest, OpensInTheFullViewWithItsPicturesAndVersion) {
     kv::frmMain& main = start();
     EXPECT_EQ(main.Caption(), MainTitle);
     EXPECT_EQ(main.Height(), 3705);
-    EXPECT_EQ(main.Width(), 6345);
+    // The designed width is the inside's; the outer width adds the border.
+    EXPECT_EQ(forms::pixelsToTwips(main.ClientArea()->width()), 6345);
+    EXPECT_EQ(main.Width(), 6435);
     EXPECT_TRUE(main.SHTFile.action()->isVisible());
     EXPECT_EQ(main.cmdStrip.Caption(), QStringLiteral("St&rip"));
     EXPECT_EQ(main.lblVersion.Caption(), QStringLiteral("Version 2.0"));

@@ -1,10 +1,13 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/Twips.h"
 #include "platform/runtime/RuntimeError.h"
 #include "tests/platform/forms/FormsFixture.h"
 
 #include <functional>
+#include <optional>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
@@ -46,6 +49,48 @@ TEST_F(MachineTest, InsideOfAFormIsTheDesignedSizeLessTheDesignedCaptionAndBorde
         EXPECT_EQ(form.Height(), c.height);
         EXPECT_EQ(form.Left(), 300);
         EXPECT_EQ(form.Top(), 450);
+    }
+}
+
+// A window designed by its inside: the client area beneath the menu bar takes the size, and
+// the outer size adds the designed caption and border and the menu bar that shows.
+TEST_F(MachineTest, ClientSizeIsTheInsideBeneathTheMenuBar) {
+    enum Menus { NoMenu, Shown, AllHidden };
+    const struct {
+        int borderStyle;
+        Menus menus;
+        int width, height; // twips
+        QSize client;      // pixels
+        int outerWidth;    // twips
+        int frameHeight;   // twips above and below the client area, the menu bar left out
+    } cases[] = {
+        {forms::Form::vbFixedSingle, Shown, 6345, 3015, {423, 201}, 6435, 375},
+        {forms::Form::vbFixedSingle, AllHidden, 6345, 3015, {423, 201}, 6435, 375},
+        {forms::Form::vbSizable, NoMenu, 7650, 4200, {510, 280}, 7740, 375},
+        {forms::Form::vbFixedToolWindow, NoMenu, 3735, 4380, {249, 292}, 3825, 375},
+        {forms::Form::vbBSNone, NoMenu, 3915, 615, {261, 41}, 3915, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.borderStyle * 10 + c.menus);
+        forms::Form form(QStringLiteral("frmSized"), WindowClass);
+        form.setBorderStyle(c.borderStyle);
+        form.ClientArea();
+        std::optional<forms::Menu> menu;
+        if (c.menus != NoMenu)
+            menu.emplace(&form, QStringLiteral("&File"));
+        if (c.menus == AllHidden)
+            menu->setVisible(false);
+        form.setClientSize(c.width, c.height);
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.ClientArea()->size(), c.client);
+        EXPECT_EQ(form.Width(), c.outerWidth);
+        const int bar = c.menus == Shown ? forms::pixelsToTwips(form.ClientArea()->y()) : 0;
+        if (c.menus == Shown)
+            EXPECT_GT(bar, 0);
+        else
+            EXPECT_EQ(form.ClientArea()->y(), 0);
+        EXPECT_EQ(form.Height(), c.height + c.frameHeight + bar);
     }
 }
 
