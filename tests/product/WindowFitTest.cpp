@@ -22,7 +22,6 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/forms/Twips.h"
-#include "platform/registry/Registry.h"
 #include "reminder/TaskList.h"
 #include "setup/DiskSpace.h"
 #include "setup/PathDialog.h"
@@ -30,8 +29,7 @@
 #include "setup/SetupGlobals.h"
 #include "setup/SetupWindows.h"
 #include "setup/WizardDialogs.h"
-#include "tests/support/OrganizerGlobals.h"
-#include "tests/support/TestMachine.h"
+#include "tests/organizer/session/SessionFixture.h"
 #include "uninstall/Uninstall.h"
 
 #include <algorithm>
@@ -71,7 +69,7 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class WindowFit : public kvtest::MachineTest, public ::testing::WithParamInterface<WindowCase> {
+class WindowFit : public kvtest::SessionTest, public ::testing::WithParamInterface<WindowCase> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -95,38 +93,15 @@ private:
 };
 
 void WindowFit::SetUp() {
-    kvtest::resetOrganizerGlobals();
-    machine.installShippedFiles();
-    const QString folder = machine.programFolderLinux();
-    ASSERT_TRUE(QFile::copy(folder + q("/qdb.dbf"), folder + q("/data.qdb")));
-    QFile::setPermissions(folder + q("/data.qdb"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QString data = machine.programFolder() + q("\\data.qdb");
-    kv::MainDb = jet::Database::Open(data);
-    kv::AppTitle = q("Kestrova");
-    kv::ProgramSettings.MainTitle = q("Kestrova\u2122");
-    kv::SemesterDates.b0 = q("09/01/26");
-    kv::SemesterDates.e0 = q("12/18/26");
-    kv::SemesterDates.b2 = q("01/19/27");
-    kv::SemesterDates.e2 = q("05/14/27");
-    kv::SemesterDates.CurSession = q("Fall 2026");
-    kv::SemesterDates.SessionBegin = q("09/01/26");
-    kv::SemesterDates.SessionEnd = q("12/18/26");
-    kv::CurrentSession = kv::SemesterDates.CurSession;
-    machine.setNow(QDateTime(QDate(2026, 10, 14), QTime(9, 30)));
-
-    // The reminder reads the data file's path from the settings the organizer wrote.
-    win::HKEY key = 0;
-    ASSERT_EQ(win::RegCreateKeyA(win::HKEY_CURRENT_USER, kv::ProgramKey, &key), win::ERROR_SUCCESS);
-    const QByteArray path = data.toUtf8() + QByteArray(1, '\0');
-    win::RegSetValueExA(key, q("DataSource"), win::REG_SZ, path, (unsigned long)path.size());
-    win::RegCloseKey(key);
+    SessionTest::SetUp();
+    // The reminder finds the data file where the organizer's settings name it.
+    kv::ProgramSettings.DataSource = machine.programFolder() + q("\\data.qdb");
+    kv::SaveProgramSettings();
 
     // The setup as its start-up leaves it, with a list that offers TCP/IP for a remote server.
-    const QString c = machine.root() + q("/drive_c");
-    QDir().mkpath(c + q("/WINDOWS/SYSTEM"));
-    QDir().mkpath(c + q("/KV"));
-    QFile list(c + q("/WINDOWS/SETUP.LST"));
+    const QString windows = machine.root() + q("/drive_c/WINDOWS");
+    QDir().mkpath(windows);
+    QFile list(windows + q("/SETUP.LST"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("[Setup]\nTitle=Kestrova\nProtocol1=ncacn_ip_tcp,TCP/IP\n");
     list.close();
@@ -134,14 +109,10 @@ void WindowFit::SetUp() {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Network]\nProtocolSequences=ncacn_ip_tcp\n");
     ini.close();
-    kvsetup::WinDir = q("C:\\WINDOWS\\");
-    kvsetup::WinSysDir = q("C:\\WINDOWS\\SYSTEM\\");
     kvsetup::SetupListPath = q("C:\\WINDOWS\\SETUP.LST");
-    kvsetup::SetupMessageTitle = q("Setup Message");
     kvsetup::AppName = q("Kestrova");
     kvsetup::SetupTitle = q("Kestrova Setup");
     kvsetup::DestDir = q("C:\\KV\\");
-    kvsetup::SourceDir = q("C:\\SOURCE\\");
     kvsetup::DriveLetters = q("CD");
     kvsetup::DriveSpaceTable = {{40 * 1024 * 1024, 3 * 1024 * 1024, 512},
                                 {2 * 1024 * 1024, 1024 * 1024, 512}};
@@ -157,7 +128,7 @@ void WindowFit::TearDown() {
     kvsetup::DriveSpaceTable.clear();
     kvsetup::DriveLetters.clear();
     owned.clear();
-    kvtest::resetOrganizerGlobals();
+    SessionTest::TearDown();
 }
 
 QString describe(const QWidget& control) {
