@@ -4,6 +4,7 @@
 #include "platform/machine/Machine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <QFile>
@@ -19,6 +20,7 @@ namespace jet::detail {
 namespace {
 
 int g_busyTimeout = 5000;
+std::atomic<int> g_openConnections = 0;
 
 // Above this many entries a cache is emptied and fills again with what is in use.
 constexpr qsizetype kMaxTranslations = 512;
@@ -79,7 +81,8 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 // mode, which takes it over while the file is still the one it has open and unchanged
 // (stamp, permissions and all): that open skips opening the file and reading its schema
 // again, and checks the file as every open does. One is kept at most; an open that does not
-// take it lets it go.
+// take it lets it go. It keeps the schema and not the pages it read: the reminder opens its
+// file for a check every few minutes and would hold a full page cache in between.
 class KeptConnection {
 public:
     sqlite3* take(const QByteArray& file, bool readOnly) {
@@ -101,6 +104,7 @@ public:
         m_file = file;
         m_readOnly = readOnly;
         m_stamp = stamp;
+        sqlite3_db_release_memory(db);
     }
     void close() {
         QMutexLocker lock(&m_mutex);
@@ -251,6 +255,10 @@ void Connection::closeKept() {
     kept().close();
 }
 
+bool Connection::anyOpen() {
+    return g_openConnections > 0;
+}
+
 std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool exclusive,
                                              bool readOnly) {
     const QString path = win::machine::toLinuxPath(windowsPath);
@@ -290,6 +298,7 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
         if (!before || !opened || !sameFile(*before, *opened))
             opened.reset();
     }
+    ++g_openConnections;
     sqlite3_busy_timeout(c->m_db, g_busyTimeout);
 
     // A file is a database when SQLite reads its first page and finds that tables were made
@@ -496,6 +505,7 @@ void Connection::close() {
     else
         sqlite3_close_v2(m_db);
     m_db = nullptr;
+    --g_openConnections;
     m_keepable = false;
     m_depth = 0;
     forgetNames();

@@ -3,6 +3,7 @@
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetQueryDefImpl.h"
 #include "platform/jet/JetRecordsetImpl.h"
+#include <malloc.h>
 
 namespace jet {
 
@@ -128,6 +129,11 @@ void Transaction::commit() {
 void Database::Close() {
     if (d && d->conn)
         d->conn->close();
+    // A program that opens its file now and then (the reminder) holds no rows in between.
+    if (!detail::Connection::anyOpen()) {
+        Recordset::Impl::letSpareGo();
+        malloc_trim(0);
+    }
 }
 
 bool Database::isOpen() const {
