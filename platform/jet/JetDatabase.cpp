@@ -3,7 +3,10 @@
 #include "platform/jet/JetConnection.h"
 #include "platform/jet/JetQueryDefImpl.h"
 #include "platform/jet/JetRecordsetImpl.h"
+
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 namespace jet {
 
@@ -129,10 +132,14 @@ void Transaction::commit() {
 void Database::Close() {
     if (d && d->conn)
         d->conn->close();
-    // A program that opens its file now and then (the reminder) holds no rows in between.
+    // A program that opens its file now and then (the reminder, every few minutes) holds
+    // nothing of it in between: no rows, and the pages its reading left free go back to the
+    // system.
     if (!detail::Connection::anyOpen()) {
         Recordset::Impl::letSpareGo();
+#if defined(__GLIBC__)
         malloc_trim(0);
+#endif
     }
 }
 
