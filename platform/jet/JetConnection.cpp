@@ -4,7 +4,6 @@
 #include "platform/machine/Machine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <QFile>
@@ -20,7 +19,6 @@ namespace jet::detail {
 namespace {
 
 int g_busyTimeout = 5000;
-std::atomic<int> g_openConnections = 0;
 
 // Above this many entries a cache is emptied and fills again with what is in use.
 constexpr qsizetype kMaxTranslations = 512;
@@ -255,10 +253,6 @@ void Connection::closeKept() {
     kept().close();
 }
 
-bool Connection::anyOpen() {
-    return g_openConnections > 0;
-}
-
 std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool exclusive,
                                              bool readOnly) {
     const QString path = win::machine::toLinuxPath(windowsPath);
@@ -298,7 +292,6 @@ std::shared_ptr<Connection> Connection::open(const QString& windowsPath, bool ex
         if (!before || !opened || !sameFile(*before, *opened))
             opened.reset();
     }
-    ++g_openConnections;
     sqlite3_busy_timeout(c->m_db, g_busyTimeout);
 
     // A file is a database when SQLite reads its first page and finds that tables were made
@@ -505,7 +498,6 @@ void Connection::close() {
     else
         sqlite3_close_v2(m_db);
     m_db = nullptr;
-    --g_openConnections;
     m_keepable = false;
     m_depth = 0;
     forgetNames();

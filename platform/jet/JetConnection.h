@@ -69,8 +69,6 @@ public:
     // Closes the connection kept for the next open of its file, as the end of the process
     // does.
     static void closeKept();
-    // True while a connection of this process is open (the one kept aside is not).
-    static bool anyOpen();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

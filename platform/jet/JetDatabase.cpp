@@ -4,10 +4,6 @@
 #include "platform/jet/JetQueryDefImpl.h"
 #include "platform/jet/JetRecordsetImpl.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace jet {
 
 struct Database::Impl {
@@ -132,15 +128,6 @@ void Transaction::commit() {
 void Database::Close() {
     if (d && d->conn)
         d->conn->close();
-    // A program that opens its file now and then (the reminder, every few minutes) holds
-    // nothing of it in between: no rows, and the pages its reading left free go back to the
-    // system.
-    if (!detail::Connection::anyOpen()) {
-        Recordset::Impl::letSpareGo();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-    }
 }
 
 bool Database::isOpen() const {

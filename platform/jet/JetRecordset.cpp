@@ -190,10 +190,6 @@ Recordset::Impl::Spare& Recordset::Impl::spare() {
     return buffers;
 }
 
-void Recordset::Impl::letSpareGo() {
-    spare() = Spare();
-}
-
 void Recordset::Impl::release() {
     Spare& s = spare();
     if (cells.capacity() > s.cells.capacity() &&

@@ -32,15 +32,13 @@ struct Recordset::Impl {
 
     void load(sqlite3_stmt* stmt, bool withRowid, const QString& jetSql);
     // Reports read one large snapshot after another: the row buffers of a closed recordset
-    // are kept for the next one instead of going back to the system and being fetched again,
-    // while a database is open.
+    // are kept for the next one instead of going back to the system and being fetched again.
     struct Spare {
         std::vector<Cell> cells;
         std::string texts;
     };
     static Spare& spare();
     void release(); // gives the row buffers back for the next recordset
-    static void letSpareGo(); // once no database is open
     void store(Cell& cell, sqlite3_stmt* stmt, int column);
     Value valueOf(const Cell& cell) const;
     void useOrigins(sqlite3_stmt* stmt, const QString& table);
