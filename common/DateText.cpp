@@ -30,8 +30,8 @@ QString toSpacedDateText(const QDate& date) {
     return date.isValid() ? twoDigitText(date, QLatin1Char(' ')) : QString();
 }
 
-// Read by hand rather than by a pattern: the reminder reads every listed date with it, and
-// a pattern engine would be loaded into it for that alone.
+// Read by hand rather than by a pattern: the reminder reads every listed date with it, and a
+// pattern run brings the pattern engine's code and the compiled pattern into its memory.
 QDate dateFromText(const QString& text) {
     const QStringView t(text);
     qsizetype at = 0;

@@ -102,8 +102,8 @@ std::int64_t jetScan(jet::Database& db) {
         const QString description = rs->Fields(QStringLiteral("Description")).toString();
         const QString completed = rs->Fields(QStringLiteral("Completed")).toString();
         total += rs->Fields(QStringLiteral("Grade")).toLong() +
-                 rs->Fields(QStringLiteral("Credits")).toLong() + code.size() +
-                 description.size() + completed.size();
+                 rs->Fields(QStringLiteral("Credits")).toLong() + code.size() + description.size() +
+                 completed.size();
         rs->MoveNext();
     }
     rs->Close();
