@@ -1,6 +1,6 @@
 #include "common/DateText.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 namespace common {
 
@@ -30,15 +30,44 @@ QString toSpacedDateText(const QDate& date) {
     return date.isValid() ? twoDigitText(date, QLatin1Char(' ')) : QString();
 }
 
+// Read by hand rather than by a pattern: the reminder reads every listed date with it, and a
+// pattern run brings the pattern engine's code and the compiled pattern into its memory.
 QDate dateFromText(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([0-9]{1,2})[ /.-]([0-9]{1,2})[ /.-]([0-9]{2}|[0-9]{4})\\s*$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
+    const QStringView t(text);
+    qsizetype at = 0;
+    auto isSpace = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    // The run of digits at `at`: its value and how many digits it has.
+    auto digits = [&](int* value) {
+        const qsizetype from = at;
+        *value = 0;
+        while (at < t.size() && at - from < 5 && t[at] >= u'0' && t[at] <= u'9')
+            *value = *value * 10 + (t[at++].unicode() - u'0');
+        return at - from;
+    };
+    auto separator = [&] {
+        if (at < t.size() && QStringView(u" /.-").contains(t[at])) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    while (at < t.size() && isSpace(t[at]))
+        ++at;
+    int month = 0, day = 0, year = 0;
+    const qsizetype monthDigits = digits(&month);
+    if (monthDigits < 1 || monthDigits > 2 || !separator())
         return QDate();
-    const QString year = m.captured(3);
-    const int y = year.size() == 2 ? fullYear(year.toInt()) : year.toInt();
-    return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
+    const qsizetype dayDigits = digits(&day);
+    if (dayDigits < 1 || dayDigits > 2 || !separator())
+        return QDate();
+    const qsizetype yearDigits = digits(&year);
+    if (yearDigits != 2 && yearDigits != 4)
+        return QDate();
+    while (at < t.size() && isSpace(t[at]))
+        ++at;
+    if (at != t.size())
+        return QDate();
+    return QDate(yearDigits == 2 ? fullYear(year) : year, month, day);
 }
 
 QString slashFormOf(const QString& text) {

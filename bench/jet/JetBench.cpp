@@ -1,12 +1,15 @@
 // The engine against the same statements sent straight to SQLite, on one copy of the
 // template data file: a one-row INSERT with fail-on-error, a 10,000-row snapshot read by
 // field name, and a stored query with one parameter. The SQLite side runs the statements
-// the engine makes of the same text and reads the same values into the same types.
+// the engine makes of the same text and reads the same values into the same types. The
+// scan's figure is also taken pair by pair, the two scans in turns.
+#include "bench/support/PairRatios.h"
 #include "platform/jet/JetDatabase.h"
 #include "platform/jet/JetSql.h"
 #include "platform/machine/Machine.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,46 +94,66 @@ void RawInsert(benchmark::State& state) {
 
 const QString scanSql = QStringLiteral("SELECT DISTINCTROW * FROM [COURSE - Finished];");
 
+std::int64_t jetScan(jet::Database& db) {
+    auto rs = db.OpenRecordset(scanSql, jet::dbOpenSnapshot);
+    std::int64_t total = 0;
+    while (!rs->EOF()) {
+        const QString code = rs->Fields(QStringLiteral("Code")).toString();
+        const QString description = rs->Fields(QStringLiteral("Description")).toString();
+        const QString completed = rs->Fields(QStringLiteral("Completed")).toString();
+        total += rs->Fields(QStringLiteral("Grade")).toLong() +
+                 rs->Fields(QStringLiteral("Credits")).toLong() + code.size() + description.size() +
+                 completed.size();
+        rs->MoveNext();
+    }
+    rs->Close();
+    return total;
+}
+
+std::int64_t rawScan(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+    std::int64_t total = 0;
+    auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    };
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString code = text(1);
+        const QString description = text(2);
+        const QString completed = text(7);
+        total += sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5) + code.size() +
+                 description.size() + completed.size();
+    }
+    sqlite3_finalize(stmt);
+    return total;
+}
+
 void JetSnapshotScan(benchmark::State& state) {
     auto& f = fixture();
-    for (auto _ : state) {
-        auto rs = f.db->OpenRecordset(scanSql, jet::dbOpenSnapshot);
-        std::int64_t total = 0;
-        while (!rs->EOF()) {
-            const QString code = rs->Fields(QStringLiteral("Code")).toString();
-            const QString description = rs->Fields(QStringLiteral("Description")).toString();
-            const QString completed = rs->Fields(QStringLiteral("Completed")).toString();
-            total += rs->Fields(QStringLiteral("Grade")).toLong() +
-                     rs->Fields(QStringLiteral("Credits")).toLong() + code.size() +
-                     description.size() + completed.size();
-            rs->MoveNext();
-        }
-        rs->Close();
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jetScan(*f.db));
 }
 
 void RawSnapshotScan(benchmark::State& state) {
     auto& f = fixture();
     const QByteArray sql = jet::translateSql(scanSql).toUtf8();
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(f.raw(), sql.constData(), int(sql.size()), &stmt, nullptr);
-        std::int64_t total = 0;
-        auto text = [&](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                     sqlite3_column_bytes(stmt, i));
-        };
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString code = text(1);
-            const QString description = text(2);
-            const QString completed = text(7);
-            total += sqlite3_column_int64(stmt, 4) + sqlite3_column_int64(stmt, 5) + code.size() +
-                     description.size() + completed.size();
-        }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawScan(f.raw(), sql));
+}
+
+std::vector<double> scanRatios;
+
+void SnapshotScanAgainstRawInPairs(benchmark::State& state) {
+    auto& f = fixture();
+    const QByteArray sql = jet::translateSql(scanSql).toUtf8();
+    kvbench::takePairs(
+        state,
+        [&] { return kvbench::secondsOf([&] { benchmark::DoNotOptimize(jetScan(*f.db)); }); },
+        [&] {
+            return kvbench::secondsOf([&] { benchmark::DoNotOptimize(rawScan(f.raw(), sql)); });
+        },
+        scanRatios);
 }
 
 void JetStoredQuery(benchmark::State& state) {
@@ -182,5 +205,13 @@ BENCHMARK(JetSnapshotScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSnapshotScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(JetStoredQuery);
 BENCHMARK(RawStoredQuery);
+BENCHMARK(SnapshotScanAgainstRawInPairs)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!scanRatios.empty())
+        std::printf("snapshot scan / raw SQLite: %.2f\n", kvbench::medianOf(scanRatios));
+    benchmark::Shutdown();
+    return 0;
+}

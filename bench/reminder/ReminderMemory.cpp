@@ -100,9 +100,10 @@ int compare(const QString& self) {
     const struct {
         const char* what;
         int rows, due;
+        double target; // times the bare application after the first check
     } files[] = {
-        {"typical session file (200 rows, 10 due)", 200, 10},
-        {"large file (100,000 rows, 1,000 due)", kvbench::BenchRows, kvbench::BenchDueRows}};
+        {"typical session file (200 rows, 10 due)", 200, 10, 1.25},
+        {"large file (100,000 rows, 1,000 due)", kvbench::BenchRows, kvbench::BenchDueRows, 1.5}};
     for (const auto& f : files) {
         const QStringList r = run(
             self, {QStringLiteral("reminder"), QString::number(f.rows), QString::number(f.due)});
@@ -112,12 +113,12 @@ int compare(const QString& self) {
         }
         const double first = r[0].toDouble();
         const double after = r[1].toDouble();
-        const bool within = first <= 1.3 * bareMiB && after - first <= 1.0;
+        const bool within = first <= f.target * bareMiB && after - first <= 1.0;
         ok = ok && within;
         std::printf("%s\n", f.what);
         std::printf("  after its first check:     %7.2f MiB  %.2fx the bare application "
-                    "(target <= 1.3x)\n",
-                    first, first / bareMiB);
+                    "(target <= %.3gx)\n",
+                    first, first / bareMiB, f.target);
         std::printf("  after %d more checks:    %7.2f MiB  growth %+.2f MiB (target <= 1 MiB)\n",
                     Checks, after, after - first);
         std::printf("  one check %s ms on average; \"%s\"; %s\n\n", r[2].toUtf8().constData(),

@@ -79,7 +79,8 @@ bool sameFile(const FileStamp& a, const FileStamp& b) {
 // mode, which takes it over while the file is still the one it has open and unchanged
 // (stamp, permissions and all): that open skips opening the file and reading its schema
 // again, and checks the file as every open does. One is kept at most; an open that does not
-// take it lets it go.
+// take it lets it go. It keeps the schema and not the pages it read: the reminder opens its
+// file for a check every few minutes and would hold a full page cache in between.
 class KeptConnection {
 public:
     sqlite3* take(const QByteArray& file, bool readOnly) {
@@ -101,6 +102,7 @@ public:
         m_file = file;
         m_readOnly = readOnly;
         m_stamp = stamp;
+        sqlite3_db_release_memory(db);
     }
     void close() {
         QMutexLocker lock(&m_mutex);

@@ -37,6 +37,13 @@ TEST(DateText, ReadsTheStoredAndTheShownForms) {
         {"09 05", QDate()},
         {"09 05 196", QDate()},
         {"09/05/96 12:00", QDate()},
+        // Any of the four separators, in any mix; blanks, tabs and line ends around it.
+        {"\t9-5.96\r\n", QDate(1996, 9, 5)},
+        {"09  05 96", QDate()},
+        {"123 4 96", QDate()},
+        {"1 2 20266", QDate()},
+        {"x09 05 96", QDate()},
+        {"09 05 96.", QDate()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(common::dateFromText(QString::fromLatin1(c.text)), c.date) << c.text;

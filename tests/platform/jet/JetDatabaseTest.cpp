@@ -610,6 +610,32 @@ TEST_F(JetDatabaseTest, OpeningAgainFindsTheFileAsItIsNow) {
     EXPECT_EQ(count(QStringLiteral("PROJECT")), 2);
 }
 
+// The reminder opens its file for a check every few minutes: what a check read is not held
+// in between, though the connection is kept for the next open.
+TEST_F(JetDatabaseTest, AFileClosedBetweenUsesHoldsNoPagesOfIt) {
+    auto cacheUsed = [&] {
+        int used = 0, highest = 0;
+        sqlite3_db_status(db->handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    };
+    db->BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        exec(QStringLiteral("INSERT INTO [PROJECT] ([Identifier], [Notes]) VALUES (\"%1\", "
+                            "\"%2\")")
+                 .arg(i)
+                 .arg(QString(200, QLatin1Char('n'))));
+    db->CommitTrans();
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 2000);
+    ASSERT_GT(cacheUsed(), 256 * 1024);
+    sqlite3* const handle = db->handle();
+    db->Close();
+
+    db = jet::Database::Open(path);
+    ASSERT_EQ(db->handle(), handle); // the kept one
+    EXPECT_LT(cacheUsed(), 16 * 1024);
+    EXPECT_EQ(count(QStringLiteral("PROJECT")), 2000);
+}
+
 TEST_F(JetDatabaseTest, ATransactionLeftOpenIsUndoneAndTheFileCanBeTakenExclusivelyAtOnce) {
     jet::Database::setBusyTimeout(50);
     db->BeginTrans();
