@@ -275,6 +275,9 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
 }
 
 void CopySectionFiles(const QString& section) {
+    // The copy adds file after file to its folders and asks after each new name in them: the
+    // folders it reads are kept while it runs, not longer.
+    const win::machine::FolderIndexPass pass;
     FileRecord record;
     int previous = 0;
     QString destDir, destName, sourceDir, sourceName, reg;
