@@ -10,7 +10,6 @@
 #include <QMutexLocker>
 #include <QSet>
 #include <QStringList>
-#include <string_view>
 #include <sys/inotify.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -74,30 +73,19 @@ template <typename Take> bool readQueuedEvents(int fd, Take&& take) {
     }
 }
 
-// A map by name that is asked with a part of a longer text, without copying it.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(QStringView name) const noexcept {
-        return std::hash<std::u16string_view>()(
-            std::u16string_view(name.utf16(), std::size_t(name.size())));
-    }
-};
-template <typename T> using ByName = std::unordered_map<QString, T, NameHash, std::equal_to<>>;
-
-// What the setup's copy pass has learnt of the folders below the drive roots, kept while the
-// kernel reports every change to them: the copy would otherwise read a growing folder once for
-// each file it adds, to rule out a name differing only in case. It lives only while a pass
-// does (FolderIndexPass); outside one, and for any question it cannot keep, the file system is
-// asked at once. A folder is kept only with every folder above it up to its drive root, each
-// watched before the one in it and before anything in it is looked at, so a change any process
-// makes afterwards is applied in order: a name made, removed or renamed, an entry written or
-// its attributes changed. A folder moved, removed or replaced is forgotten with everything
-// below it; the folders above a drive root are watched for that alone, and any of them moved
-// or removed forgets everything, as does an overflow of the kernel's queue. Kept are only
-// folders on local file systems reached without symbolic links, and nothing of Z: (the whole
-// Linux tree, where changes never stop). Never kept is what a symbolic link leads to, nor a
-// file with more than one name, which may be written through a folder not watched.
-class WatchedFolders {
+// What the setup's copy pass has learnt of the names in the folders below the drive roots, kept
+// while the kernel reports every change to them: the copy asks after each new name it is about
+// to add to a folder, and would otherwise read the growing folder once for each file to rule out
+// a name differing only in case. It lives only while a pass does (FolderIndexPass); outside
+// one, and for any folder it cannot keep, the folder is read at once. A folder is kept only
+// with every folder above it up to its drive root, each watched before the one in it and before
+// its names are read, so a name any process makes, removes or renames afterwards is applied in
+// order. A folder moved, removed, replaced or given other permissions is forgotten with
+// everything below it; the folders above a drive root are watched for that alone, and any of
+// them moved or removed forgets everything, as does an overflow of the kernel's queue. Kept are
+// only folders on local file systems reached without symbolic links, and nothing of Z: (the
+// whole Linux tree, where changes never stop).
+class FolderIndex {
 public:
     void beginPass() {
         QMutexLocker lock(&mutex_);
@@ -106,7 +94,7 @@ public:
             unavailable_ = false;
     }
 
-    // The last pass to end drops everything kept, and the queue with it.
+    // The last pass to end drops everything kept.
     void endPass() {
         QMutexLocker lock(&mutex_);
         if (passes_ > 0 && --passes_ == 0)
@@ -118,66 +106,16 @@ public:
         caughtUp_ = false;
     }
 
-    // Looks at `path`, an entry at or below the drive root `top` (clean, no slash at the end);
-    // false when it is not there. What was looked at is kept where the kernel reports changes.
-    bool look(const QString& path, const QString& top, struct stat* found) {
-        QMutexLocker lock(&mutex_);
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        if (!keeping(top) || path.size() <= top.size() || slash < top.size())
-            return statOf(path, found);
-        catchUp();
-        const QStringView folderPath = QStringView(path).left(slash);
-        Folder* folder = nullptr;
-        if (const auto known = wdOfPath_.find(folderPath); known != wdOfPath_.end())
-            folder = &folders_.at(known->second);
-        else if (knownAbsent(path.left(slash), top))
-            return false;
-        else
-            folder = folderAt(path.left(slash), top);
-        if (!folder)
-            return statOf(path, found);
-        const QStringView name = QStringView(path).mid(slash + 1);
-        if (const auto kept = folder->looks.find(name); kept != folder->looks.end()) {
-            if (kept->second.there && found)
-                *found = kept->second.st;
-            return kept->second.there;
-        }
-        struct stat st {};
-        const QByteArray encoded = path.toUtf8();
-        bool keep = true;
-        bool there = ::lstat(encoded.constData(), &st) == 0;
-        if (!there) {
-            keep = errno == ENOENT;
-        } else if (S_ISLNK(st.st_mode)) {
-            // What a link leads to changes without a word from this folder.
-            keep = false;
-            there = ::stat(encoded.constData(), &st) == 0;
-        } else if (S_ISDIR(st.st_mode) && wdOfPath_.find(QStringView(path)) == wdOfPath_.end()) {
-            // A folder's own times change with its names, which only a watch on it reports:
-            // it is watched first and looked at again.
-            keep = folderAt(path, top) != nullptr;
-            there = ::stat(encoded.constData(), &st) == 0;
-            const auto again = wdOfPath_.find(folderPath);
-            folder = again == wdOfPath_.end() ? nullptr : &folders_.at(again->second);
-            keep = keep && there && folder;
-        } else if (!S_ISDIR(st.st_mode) && st.st_nlink > 1) {
-            keep = false; // may be written through another folder's name for it
-        }
-        if (keep)
-            keepLook(*folder, name.toString(), there, st);
-        if (there && found)
-            *found = st;
-        return there;
-    }
-
     // The entries of `folder` (at or below the drive root `top`) matching `name` (and, when
     // asked, `stem`) without regard to case; false when the folder cannot be read.
     bool match(const QString& folder, const QString& top, const QString& name,
                NameMatches& byName, const QString* stem, NameMatches* byStem) {
         QMutexLocker lock(&mutex_);
-        if (keeping(top))
+        Folder* kept = nullptr;
+        if (keeping(top)) {
             catchUp();
-        Folder* kept = keeping(top) ? folderAt(folder, top) : nullptr;
+            kept = folderAt(folder, top);
+        }
         if (kept && !kept->listed) {
             // Watched already: a change made while the names are read is applied after.
             if (!readNames(folder, kept->byFolded))
@@ -195,47 +133,29 @@ public:
     }
 
 private:
-    struct Look {
-        bool there = false;
-        struct stat st {};
-    };
     struct Folder {
         QString path;
         int parent = -1; // the kept folder it is in; none for a drive root
         std::vector<int> children;
-        bool listed = false;                   // byFolded holds its names
-        QHash<QString, QStringList> byFolded;  // case-folded name -> the entries so spelled
-        ByName<Look> looks;                    // entry name -> what a look at it found
+        bool listed = false;                  // byFolded holds its names
+        QHash<QString, QStringList> byFolded; // case-folded name -> the entries so spelled
     };
 
     static constexpr uint32_t kNames = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
     static constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
     static constexpr std::size_t kMostFolders = 512;
-    static constexpr std::size_t kMostLooks = 65536;
-
-    static bool statOf(const QString& path, struct stat* found) {
-        struct stat st {};
-        const bool there = ::stat(QFile::encodeName(path).constData(), &st) == 0;
-        if (there && found)
-            *found = st;
-        return there;
-    }
 
     // Only within a pass, and below a drive root other than the Linux tree's.
     bool keeping(const QString& top) const {
         return passes_ > 0 && top.size() > 1 && top.startsWith(QLatin1Char('/'));
     }
 
-    // The queue is read once per question, and only when something kept is about to answer.
+    // The queue is read once per question, and only when kept names are about to answer.
     void catchUp() {
         if (caughtUp_)
             return;
         caughtUp_ = true;
         drainEvents();
-    }
-
-    static QString lastName(const QString& path) {
-        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     }
 
     static void insertName(QHash<QString, QStringList>& names, const QString& name) {
@@ -265,38 +185,6 @@ private:
         return readFolderNames(folder, [&](const QString& name) { insertName(into, name); });
     }
 
-    void keepLook(Folder& folder, const QString& name, bool there, const struct stat& st) {
-        if (looks_ >= kMostLooks) {
-            for (auto& [wd, f] : folders_)
-                f.looks.clear();
-            looks_ = 0;
-        }
-        if (folder.looks.insert_or_assign(name, Look{there, st}).second)
-            ++looks_;
-    }
-
-    void forgetLook(int wd, const QString& name) {
-        const auto it = folders_.find(wd);
-        if (it != folders_.end())
-            looks_ -= it->second.looks.erase(name);
-    }
-
-    // True when a folder above `path` (and below `top`) was looked at and is not there.
-    bool knownAbsent(const QString& path, const QString& top) const {
-        QString entry = path;
-        for (qsizetype slash = entry.lastIndexOf(QLatin1Char('/')); slash >= top.size();
-             slash = entry.lastIndexOf(QLatin1Char('/'))) {
-            const auto folder = wdOfPath_.find(QStringView(entry).left(slash));
-            if (folder != wdOfPath_.end()) {
-                const Folder& f = folders_.at(folder->second);
-                const auto kept = f.looks.find(QStringView(entry).mid(slash + 1));
-                return kept != f.looks.end() && !kept->second.there;
-            }
-            entry.truncate(slash);
-        }
-        return false;
-    }
-
     // The kept folder at `folder`, at or below `top`, watching first every folder above it;
     // none when it cannot be kept.
     Folder* folderAt(const QString& folder, const QString& top) {
@@ -307,11 +195,8 @@ private:
             return nullptr;
         if (fd_ < 0 && !openQueue())
             return nullptr;
-        if (folders_.size() >= kMostFolders) {
+        if (folders_.size() >= kMostFolders)
             forgetAll();
-            if (!openQueue())
-                return nullptr;
-        }
         if (!watchAbove(top))
             return nullptr;
         const QStringList below =
@@ -327,15 +212,11 @@ private:
             }
             // A link in the path would lead elsewhere without a word to the folders watched.
             // Files with no name in the folder (a copy still being written) go unreported.
-            const int wd = ::inotify_add_watch(
-                fd_, QFile::encodeName(path).constData(),
-                kNames | kGone | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_ONLYDIR |
-                    IN_DONT_FOLLOW | IN_MASK_ADD | IN_EXCL_UNLINK);
-            if (wd < 0) {
-                if (errno == ENOENT && parent >= 0)
-                    keepLook(folders_.at(parent), lastName(path), false, {});
+            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+                                               kNames | kGone | IN_ATTRIB | IN_ONLYDIR |
+                                                   IN_DONT_FOLLOW | IN_MASK_ADD | IN_EXCL_UNLINK);
+            if (wd < 0)
                 return nullptr;
-            }
             // The same folder by another path, or another kind of file system below.
             if (folders_.count(wd))
                 return nullptr;
@@ -389,15 +270,25 @@ private:
         return fd_ >= 0;
     }
 
+    // Every watch is taken off one by one and the queue kept for the next pass: closing it
+    // would wait for the kernel to let go of them all, longer than a measure of many files.
     void forgetAll() {
-        if (fd_ >= 0)
-            ::close(fd_); // drops every watch with it
-        fd_ = -1;
+        if (fd_ >= 0) {
+            for (const auto& [wd, folder] : folders_)
+                ::inotify_rm_watch(fd_, wd);
+            for (const int wd : std::as_const(ancestors_))
+                ::inotify_rm_watch(fd_, wd);
+        }
         folders_.clear();
         wdOfPath_.clear();
         ancestors_.clear();
         topsWatched_.clear();
-        looks_ = 0;
+    }
+
+    void closeQueue() {
+        forgetAll();
+        ::close(fd_);
+        fd_ = -1;
     }
 
     // Forgets a kept folder and everything below it.
@@ -408,7 +299,6 @@ private:
         Folder gone = std::move(it->second);
         folders_.erase(it);
         wdOfPath_.erase(gone.path);
-        looks_ -= std::size_t(gone.looks.size());
         if (unwatch && !ancestors_.contains(wd))
             ::inotify_rm_watch(fd_, wd);
         for (const int child : gone.children)
@@ -421,7 +311,7 @@ private:
     void drainEvents() {
         if (fd_ >= 0 &&
             !readQueuedEvents(fd_, [this](const inotify_event& event) { return apply(event); }))
-            forgetAll(); // the queue broke: keep nothing
+            closeQueue(); // the queue broke: keep nothing
     }
 
     // One reported change applied to what is kept; false when nothing kept is left.
@@ -441,23 +331,18 @@ private:
             return true;
         }
         if (event.len == 0) {
-            // The folder's own permissions or times: looked at afresh, with all below it.
+            // The folder's own permissions: read afresh, with all below it.
             if (event.mask & IN_ATTRIB)
                 drop(event.wd, true);
             return true;
         }
         Folder& folder = it->second;
-        const QString name = QString::fromUtf8(event.name);
-        looks_ -= folder.looks.erase(name);
-        if (event.mask & kNames) {
-            // The folder's own size and times changed with its names.
-            forgetLook(folder.parent, lastName(folder.path));
-            if (folder.listed) {
-                if (event.mask & (IN_CREATE | IN_MOVED_TO))
-                    insertName(folder.byFolded, name);
-                else
-                    removeName(folder.byFolded, name);
-            }
+        if ((event.mask & kNames) && folder.listed) {
+            const QString name = QString::fromUtf8(event.name);
+            if (event.mask & (IN_CREATE | IN_MOVED_TO))
+                insertName(folder.byFolded, name);
+            else
+                removeName(folder.byFolded, name);
         }
         return true;
     }
@@ -468,41 +353,35 @@ private:
     int fd_ = -1;
     bool unavailable_ = false;
     std::unordered_map<int, Folder> folders_;
-    ByName<int> wdOfPath_;
-    QSet<int> ancestors_;        // watches on folders above a drive root
-    QSet<QString> topsWatched_;  // drive roots whose folders above are watched
-    std::size_t looks_ = 0;
+    std::unordered_map<QString, int> wdOfPath_;
+    QSet<int> ancestors_;       // watches on folders above a drive root
+    QSet<QString> topsWatched_; // drive roots whose folders above are watched
 };
 
-WatchedFolders& watchedFolders() {
-    static WatchedFolders folders;
-    return folders;
+FolderIndex& folderIndex() {
+    static FolderIndex index;
+    return index;
 }
-
 
 } // namespace
 
 void beginQuestion() {
-    watchedFolders().beginQuestion();
-}
-
-bool lookAt(const QString& path, const QString& top, struct stat* found) {
-    return watchedFolders().look(path, top, found);
+    folderIndex().beginQuestion();
 }
 
 bool matchNames(const QString& folder, const QString& top, const QString& name,
                 NameMatches& byName, const QString* stem, NameMatches* byStem) {
-    return watchedFolders().match(folder, top, name, byName, stem, byStem);
+    return folderIndex().match(folder, top, name, byName, stem, byStem);
 }
 
 } // namespace detail
 
 FolderIndexPass::FolderIndexPass() {
-    detail::watchedFolders().beginPass();
+    detail::folderIndex().beginPass();
 }
 
 FolderIndexPass::~FolderIndexPass() {
-    detail::watchedFolders().endPass();
+    detail::folderIndex().endPass();
 }
 
 } // namespace win::machine

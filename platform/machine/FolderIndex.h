@@ -1,9 +1,8 @@
 #pragma once
-// The folder index behind the path questions: while a FolderIndexPass lives, what the
-// questions learn of the folders below fixed drive roots is kept and answered again from
-// memory; otherwise every answer is the file system's own at that moment.
+// The folder index behind the path questions: while a FolderIndexPass lives, the names of the
+// folders below fixed drive roots that a name was looked for in are kept; otherwise every
+// answer is the file system's own at that moment.
 #include <QString>
-#include <sys/stat.h>
 
 namespace win::machine::detail {
 
@@ -18,11 +17,9 @@ struct NameMatches {
 // A path question begins: the changes the kernel reported since the last one are applied
 // before the first answer the index gives to it, and not again within it.
 void beginQuestion();
-// Looks at `path`, an entry at or below the drive root `top` (clean, no slash at the end; an
-// empty `top` keeps nothing); false when it is not there. A link is followed.
-bool lookAt(const QString& path, const QString& top, struct stat* found);
-// The entries of `folder` (at or below `top`) matching `name` and, when asked, `stem`,
-// without regard to case; false when the folder cannot be read.
+// The entries of `folder` (at or below the drive root `top`; an empty `top` keeps nothing)
+// matching `name` and, when asked, `stem`, without regard to case; false when the folder
+// cannot be read.
 bool matchNames(const QString& folder, const QString& top, const QString& name,
                 NameMatches& byName, const QString* stem, NameMatches* byStem);
 

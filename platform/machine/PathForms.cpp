@@ -69,15 +69,20 @@ QString findEntry(const QString& folder, const QString& top, const QString& name
     return QString();
 }
 
-// The root below which looks may be kept: not on a drive whose disk can be changed, where a
-// disk put in is mounted over its folder without a word to the folder's watch.
+// The root below which folders' names may be kept: not on a drive whose disk can be changed,
+// where a disk put in is mounted over its folder without a word to the folder's watch.
 QString keptRoot(const Drive& d) {
     return d.type == DriveType::Fixed || d.type == DriveType::RamDisk ? d.linuxRoot : QString();
 }
 
-// Looks at an entry at or below the drive root `top`.
-bool existsExactly(const QString& linuxPath, const QString& top, struct stat* found = nullptr) {
-    return detail::lookAt(linuxPath, top, found);
+// One look at an entry as it is now, through a link to what it leads to; false when it is not
+// there.
+bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
+    struct stat st {};
+    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
+    if (there && found)
+        *found = st;
+    return there;
 }
 
 struct Resolved {
@@ -87,7 +92,7 @@ struct Resolved {
     bool ok = false;
     bool looked = false;  // the entry was looked at as spelled and found: `found` holds it
     bool missing = false; // a name along the path is not in its folder
-    QString top;          // the drive's root on Linux where looks below it may be kept
+    QString top;          // the drive's root on Linux where folders' names may be kept
     struct stat found {};
 };
 
@@ -156,7 +161,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             if (onLinux.isEmpty())
                 return r;
             r.top = keptRoot(d);
-            if (onLinux == d.linuxRoot || existsExactly(onLinux, r.top, &r.found)) {
+            if (onLinux == d.linuxRoot || existsExactly(onLinux, &r.found)) {
                 r.looked = onLinux != d.linuxRoot;
                 r.drive = drive;
                 r.onLinux = onLinux;
@@ -171,7 +176,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             const qsizetype slash = onLinux.lastIndexOf(QLatin1Char('/'));
             const QString folder = slash == 0 ? QStringLiteral("/") : onLinux.left(slash);
             if (folder.size() >= d.linuxRoot.size() &&
-                (folder == d.linuxRoot || existsExactly(folder, r.top, nullptr))) {
+                (folder == d.linuxRoot || existsExactly(folder))) {
                 const QString found = findEntry(folder, r.top, onLinux.mid(slash + 1));
                 r.drive = drive;
                 r.onLinux = found.isEmpty() ? onLinux : joinLinux(folder, found);
@@ -236,7 +241,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
         appendName(onLinux, part);
         ends.push_back(onLinux.size());
     }
-    if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, r.top, &r.found))
+    if (!components.isEmpty() && !lookedWhole && existsExactly(onLinux, &r.found))
         r.looked = true;
     if (components.isEmpty() || r.looked) {
         r.drive = drive;
@@ -255,7 +260,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             break;
         }
         folder = onLinux.left(ends[std::size_t(exact - 1)]);
-        if (existsExactly(folder, r.top, &folderStat)) {
+        if (existsExactly(folder, &folderStat)) {
             folderLooked = true;
             break;
         }
@@ -268,7 +273,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             QString candidate = onLinux;
             appendName(candidate, part);
             struct stat st {};
-            if (i > exact && existsExactly(candidate, r.top, &st)) {
+            if (i > exact && existsExactly(candidate, &st)) {
                 onLinux = std::move(candidate);
                 folderStat = st;
                 folderLooked = true;
@@ -302,7 +307,7 @@ bool lookAt(Resolved& r) {
         return false;
     if (r.looked)
         return true;
-    r.looked = existsExactly(r.onLinux, r.top, &r.found);
+    r.looked = existsExactly(r.onLinux, &r.found);
     return r.looked;
 }
 
