@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -227,6 +228,14 @@ void BM_BareCopyCalls(benchmark::State& state) {
     timeCopies(state, beforeBareCopy, bareCopy);
 }
 
+// The measure looks at targets that are there, as the twenty folders' copy leaves them.
+void installTargets() {
+    if (!QFileInfo::exists(tree().targets.front())) {
+        beforeEngineCopy();
+        engineCopy();
+    }
+}
+
 // One measuring pass over the list, as the setup makes it.
 void measure() {
     kvsetup::InitDriveTables();
@@ -235,6 +244,7 @@ void measure() {
 }
 
 void BM_MeasureSection(benchmark::State& state) {
+    installTargets();
     for (auto _ : state)
         measure();
 }
@@ -276,6 +286,7 @@ void BM_OneFolderAgainstTwentyInPairs(benchmark::State& state) {
 }
 
 void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
+    installTargets();
     kvbench::takePairs(
         state, [] { return kvbench::secondsOf(measure); },
         [] { return kvbench::secondsOf(statWalk); }, measurePairs);
