@@ -108,8 +108,8 @@ public:
 
     // The entries of `folder` (at or below the drive root `top`) matching `name` (and, when
     // asked, `stem`) without regard to case; false when the folder cannot be read.
-    bool match(const QString& folder, const QString& top, const QString& name,
-               NameMatches& byName, const QString* stem, NameMatches* byStem) {
+    bool match(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
+               const QString* stem, NameMatches* byStem) {
         QMutexLocker lock(&mutex_);
         Folder* kept = nullptr;
         if (keeping(top)) {
@@ -190,8 +190,7 @@ private:
     Folder* folderAt(const QString& folder, const QString& top) {
         if (const auto known = wdOfPath_.find(folder); known != wdOfPath_.end())
             return &folders_.at(known->second);
-        if (folder != top &&
-            !(folder.startsWith(top) && folder.at(top.size()) == QLatin1Char('/')))
+        if (folder != top && !(folder.startsWith(top) && folder.at(top.size()) == QLatin1Char('/')))
             return nullptr;
         if (fd_ < 0 && !openQueue())
             return nullptr;
@@ -369,8 +368,8 @@ void beginQuestion() {
     folderIndex().beginQuestion();
 }
 
-bool matchNames(const QString& folder, const QString& top, const QString& name,
-                NameMatches& byName, const QString* stem, NameMatches* byStem) {
+bool matchNames(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
+                const QString* stem, NameMatches* byStem) {
     return folderIndex().match(folder, top, name, byName, stem, byStem);
 }
 

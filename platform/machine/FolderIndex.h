@@ -20,7 +20,7 @@ void beginQuestion();
 // The entries of `folder` (at or below the drive root `top`; an empty `top` keeps nothing)
 // matching `name` and, when asked, `stem`, without regard to case; false when the folder
 // cannot be read.
-bool matchNames(const QString& folder, const QString& top, const QString& name,
-                NameMatches& byName, const QString* stem, NameMatches* byStem);
+bool matchNames(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
+                const QString* stem, NameMatches* byStem);
 
 } // namespace win::machine::detail

@@ -67,11 +67,11 @@ PathFacts inspect(const QString& windowsPath);
 // empty when the entry is not there. `facts`, when given, receives what the same look found.
 QString existingWindowsPath(const QString& windowsPath, PathFacts* facts = nullptr);
 
-// The folder index of the setup's copy: while a pass lives, what path questions learn of the
-// folders below fixed drive roots is kept, and answered again from memory for as long as the
-// kernel reports no change to it, so a copy into a folder of many files reads the folder once.
-// The last pass to end drops it all. Outside a pass every answer is the file system's own at
-// that moment. Passes may nest.
+// The folder index of the setup's copy: while a pass lives, the names of each folder below a
+// fixed drive root that a name was looked for in are kept, and kept current from the kernel's
+// reports of every change to them, so a copy into a folder of many files reads the folder
+// once. The last pass to end drops them all. Every look at an entry, and outside a pass every
+// answer, is the file system's own at that moment. Passes may nest.
 class FolderIndexPass {
 public:
     FolderIndexPass();

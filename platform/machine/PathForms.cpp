@@ -46,7 +46,6 @@ QStringList entryNames(const QString& folder) {
     return names;
 }
 
-
 // The entry of a folder that a Windows name denotes when the exact name is not there: the
 // one entry that matches without regard to case, else (for "X.exe") the executable "X"
 // (exactly, else the one entry matching it without regard to case).

@@ -238,8 +238,9 @@ TEST_F(MachinePaths, OutsideACopyPassChangesNoWatchHearsOfAreSeenAtOnce) {
         bool needsMount = false;
     } cases[] = {
         // A second name given to the file after it was looked at, and written through.
-        {"C:\\Solo%1.txt", "ln drive_c/Solo%1.txt outside/Second%1.txt && "
-                           "printf 4444 > outside/Second%1.txt",
+        {"C:\\Solo%1.txt",
+         "ln drive_c/Solo%1.txt outside/Second%1.txt && "
+         "printf 4444 > outside/Second%1.txt",
          4},
         // A file system mounted over a folder of a fixed drive.
         {"C:\\Mounted\\Disc.txt", "mount --bind outside/Disc drive_c/Mounted", 1, true},
