@@ -1,6 +1,6 @@
 // 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list over
-// twenty folders and into one folder, copied by cp -r, and the engine's system calls for them
-// replayed bare; then the list measured for disk space and the same targets stat'ed.
+// twenty folders and into one folder, and the engine's system calls for them replayed bare;
+// then the list measured for disk space and the same targets stat'ed.
 #include "bench/support/BenchSetup.h"
 #include "bench/support/PairRatios.h"
 #include "bench/support/RatioReporter.h"
@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,35 +129,6 @@ void engineCopyIntoOneFolder() {
     copySection(QStringLiteral("OneFolder"));
 }
 
-void beforePlainCopy() {
-    removeTarget(tree().c + QStringLiteral("/CP"));
-}
-
-void plainCopy() {
-    Tree& t = tree();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"),
-                                             t.c + QStringLiteral("/CP")});
-}
-
-// Each copy timed from a target made ready first.
-void timeCopies(benchmark::State& state, void (*before)(), void (*copy)()) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        before();
-        state.ResumeTiming();
-        copy();
-    }
-    state.SetBytesProcessed(state.iterations() * kTotal);
-}
-
-void BM_CopyEngine(benchmark::State& state) {
-    timeCopies(state, beforeEngineCopy, engineCopy);
-}
-
-void BM_CpR(benchmark::State& state) {
-    timeCopies(state, beforePlainCopy, plainCopy);
-}
-
 // What the designed copy asks of the system for each file, replayed with no logic around it:
 // its three log lines, the source's version record read, the copy written without a name,
 // its date and permissions kept, flushed to the disk and then named, and one look at each of
@@ -222,10 +192,6 @@ void bareCopy() {
         ::close(fd);
     }
     ::close(log);
-}
-
-void BM_BareCopyCalls(benchmark::State& state) {
-    timeCopies(state, beforeBareCopy, bareCopy);
 }
 
 // The measure looks at targets that are there, as the twenty folders' copy leaves them.
@@ -292,13 +258,10 @@ void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
         [] { return kvbench::secondsOf(statWalk); }, measurePairs);
 }
 
-BENCHMARK(BM_CopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareCopyCalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MeasureSection)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_EngineAgainstBareCallsInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_OneFolderAgainstTwentyInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_EngineAgainstBareCallsInPairs)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_OneFolderAgainstTwentyInPairs)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_MeasureAgainstStatWalkInPairs)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
@@ -312,12 +275,8 @@ int main(int argc, char** argv) {
     prepare();
     kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.time("BM_CopyEngine") / reporter.time("BM_CpR");
     const double measure = reporter.time("BM_MeasureSection") / reporter.time("BM_StatWalk");
-    std::printf("copy engine / cp -r: %.2f\n", copy);
     std::printf("disk space measure / stat walk: %.2f (target at most 1.5)\n", measure);
-    std::printf("the copy's own system calls, bare / cp -r: %.2f\n",
-                reporter.time("BM_BareCopyCalls") / reporter.time("BM_CpR"));
     std::printf("copy engine / the same system calls bare, pair by pair: %.2f\n",
                 kvbench::medianOf(barePairs));
     std::printf("copy engine, one folder / twenty folders, pair by pair: %.2f\n",
