@@ -49,10 +49,11 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
     return call(fromFolder, from, toFolder, to, flags);
 }
 
+// A file system without unnamed files has the copy renamed to its name instead of linked.
 extern "C" int rename(const char* from, const char* to) {
     static const auto call = real<int (*)(const char*, const char*)>("rename");
     if (recording)
-        recording->append(QStringLiteral("rename to ") + lastName(to));
+        recording->append(QStringLiteral("name ") + lastName(to));
     return call(from, to);
 }
 
@@ -97,13 +98,11 @@ TEST_F(CopyOrder, EachFilesDataIsFlushedBeforeItIsNamedAndEachFolderAtTheEnd) {
     recording = &calls;
     CopySectionFiles(q("Files"));
     recording = nullptr;
-    EXPECT_EQ(calls.join(q("\n")).toStdString(),
-              "flush 5 bytes\nname A\n"
-              // B replaces a file: it is written under another name first.
-              "flush 3 bytes\nrename to B\n"
-              "flush 1 bytes\nname C\n"
-              "flush 5 bytes\nname A2\n"
-              "flush folder KV\nflush folder SUB");
+    EXPECT_EQ(calls.join(q("\n")).toStdString(), "flush 5 bytes\nname A\n"
+                                                 "flush 3 bytes\nname B\n"
+                                                 "flush 1 bytes\nname C\n"
+                                                 "flush 5 bytes\nname A2\n"
+                                                 "flush folder KV\nflush folder SUB");
     EXPECT_EQ(kvtest::readAll(c + q("/KV/B")), QByteArray("bbb"));
     EXPECT_EQ(kvtest::readAll(c + q("/KV/SUB/C")), QByteArray("c"));
 }
