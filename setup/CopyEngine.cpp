@@ -39,15 +39,6 @@ bool same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// The longest a path the language's file calls take; a longer one reads as not there.
-QString longOrSame(const QString& path) {
-    try {
-        return LongPathOf(path);
-    } catch (const vb::RuntimeError&) {
-        return path;
-    }
-}
-
 enum class Outcome { Open, Copied, UpToDate, Skipped };
 
 struct Failure {
@@ -95,12 +86,16 @@ QString pendingPath(const QString& reported, const QString& destDir) {
     return name;
 }
 
-bool fileDateNotLater(const QDateTime& listDate, const QString& target) {
-    const QString native = win::machine::toLinuxPath(target);
-    const QFileInfo info(native);
-    if (native.isEmpty() || !info.isFile())
+bool fileDateNotLater(const QDateTime& listDate, const win::machine::PathFacts& target) {
+    if (target.onLinux.isEmpty() || !target.isFile)
         return false;
-    return listDate <= info.lastModified();
+    return listDate <= QDateTime::fromMSecsSinceEpoch(target.modifiedSecs * 1000 +
+                                                      target.modifiedNsecs / 1000000);
+}
+
+QString withBackslash(QString path) {
+    common::AddBackslash(path);
+    return path;
 }
 
 void addRegistration(const QString& section, int index, const QString& destDir,
@@ -188,35 +183,58 @@ bool ReadRemoteLine(const QString& section, int index, RegistrationEntry& entry)
 }
 
 bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const QString& sourceName,
-                    const QString& destName, bool shared) {
-    if (!WaitForSourceFile(sourceDirIn + sourceName) || !EnsureDirPath(destDirIn)) {
+                    const QString& destName, bool shared, const FileLooks* learnt) {
+    PathLook source;
+    if (!WaitForSourceFile(sourceDirIn + sourceName, &source)) {
         LogAbort();
         return false;
     }
-    QString destDir = longOrSame(destDirIn);
-    common::AddBackslash(destDir);
+    // What the caller learnt stands only when nobody was asked anything since.
+    if (!source.facts.exists) {
+        learnt = nullptr;
+        source = LookAtPath(sourceDirIn + sourceName);
+    }
+    PathLook folder;
+    if (learnt && withBackslash(learnt->folder.longForm) == withBackslash(destDirIn)) {
+        folder = learnt->folder;
+    } else if (!EnsureDirPath(destDirIn, true, &folder)) {
+        LogAbort();
+        return false;
+    }
+    const QString destDir = withBackslash(folder.longForm.isEmpty() ? destDirIn : folder.longForm);
     const QString target = destDir + destName;
+    const PathLook targetLook =
+        learnt && learnt->target.asked == target ? learnt->target : LookAtPath(target);
     PendingFile.clear();
     unsigned long flags = 0;
-    const bool existed = FileIsPresent(target);
+    const bool existed = PresentAsFile(targetLook.facts);
     Outcome outcome = Outcome::Open;
     unsigned long code = 0;
     bool firstAttempt = true;
     while (outcome == Outcome::Open) {
         // Windows gives a new target its short name through an empty file made first; this
         // machine keeps no short names, so a target not yet there is named as it is and no
-        // empty file is made (none can be left behind by a skipped copy either).
+        // empty file is made (none can be left behind by a skipped copy either). The first try
+        // names the files from the looks just taken; a later one looks again.
         QString sourceDir = sourceDirIn;
-        QString source = sourceName;
+        QString sourceFile = sourceName;
         QString dest = destName;
         QString destFolder = destDir;
         if (!common::IsWinNT()) {
             try {
-                sourceDir = ShortPathOf(sourceDirIn);
-                source = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
-                destFolder = ShortPathOf(destDir);
-                const bool there = firstAttempt ? existed : FileIsPresent(target);
-                dest = there ? FileNamePart(ShortPathOf(target)) : destName;
+                if (firstAttempt) {
+                    sourceDir = learnt && learnt->sourceFolder.asked == sourceDirIn
+                                    ? learnt->sourceFolder.shortPath()
+                                    : ShortPathOf(sourceDirIn);
+                    sourceFile = FileNamePart(source.shortPath());
+                    destFolder = folder.shortPath();
+                    dest = existed ? FileNamePart(targetLook.shortPath()) : destName;
+                } else {
+                    sourceDir = ShortPathOf(sourceDirIn);
+                    sourceFile = FileNamePart(ShortPathOf(sourceDirIn + sourceName));
+                    destFolder = ShortPathOf(destDir);
+                    dest = FileIsPresent(target) ? FileNamePart(ShortPathOf(target)) : destName;
+                }
             } catch (const vb::RuntimeError& e) {
                 ShowSetupMessage(e.description() + TwoLineFeeds + LoadResText(507),
                                  vb::vbExclamation | vb::vbOKOnly, SetupTitle);
@@ -226,10 +244,19 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
                 break;
             }
         }
+        win::KnownFiles known;
+        if (firstAttempt) {
+            known.source = &source.facts;
+            known.dest = &targetLook.facts;
+            if (learnt) {
+                known.sourceVersion = learnt->sourceVersion;
+                known.destVersion = learnt->targetVersion;
+            }
+        }
         firstAttempt = false;
         QString pending;
-        code = win::VerInstallFileA(flags, source, dest, sourceDir, destFolder, QString(), &pending,
-                                    255);
+        code = win::VerInstallFileA(flags, sourceFile, dest, sourceDir, destFolder, QString(),
+                                    &pending, 255, known);
         PendingFile = pendingPath(pending, destDir);
         if (code == 0) {
             if (!same(dest, destName))
@@ -275,6 +302,13 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
 }
 
 void CopySectionFiles(const QString& section) {
+    // The copy adds file after file to its folders and asks after each new name in them: the
+    // folders it reads are kept while it runs, not longer.
+    const win::machine::FolderIndexPass pass;
+    // Each folder written is flushed once the section is done, however it ends.
+    const struct FlushFolders {
+        ~FlushFolders() { win::FlushInstalledFolders(); }
+    } flushFolders;
     FileRecord record;
     int previous = 0;
     QString destDir, destName, sourceDir, sourceName, reg;
@@ -284,10 +318,17 @@ void CopySectionFiles(const QString& section) {
         bool upToDate = false;
         int result = previous;
         const bool skippedPart = previous == 5 && same(record.DestName, destName);
+        // One look each at the source folder, the target folder and the target serves every
+        // step of the line that needs them, down to the installation.
+        FileLooks looks;
+        bool looked = false; // `looks` holds this line's whole file
         if (!skippedPart) {
             result = 0;
-            if (record.Disk != CurrentDisk || !DirectoryExists(SourceDir))
+            if (record.Disk != CurrentDisk ||
+                !(looks.sourceFolder = LookAtPath(withBackslash(SourceDir))).facts.isDir) {
                 PromptForDisk(record.Disk, record.SourceName);
+                looks.sourceFolder = PathLook(); // another disk may be in the drive now
+            }
             sourceName = record.SourceName;
             sourceDir = SourceDir;
             if (!record.TargetDir.isEmpty()) {
@@ -295,13 +336,11 @@ void CopySectionFiles(const QString& section) {
                 destDir = record.TargetDir;
                 destName = record.DestName;
                 bool actionOpen = false;
-                // One look at the target serves the overwrite warning and the version rules:
-                // a file that is not there is neither overwritten nor has a version.
-                bool targetThere = false;
-                if (!EnsureDirPath(destDir))
+                if (!EnsureDirPath(destDir, true, &looks.folder))
                     result = 5;
                 if (result != 5) {
-                    destDir = longOrSame(destDir);
+                    if (!looks.folder.longForm.isEmpty())
+                        destDir = looks.folder.longForm;
                     common::AddBackslash(destDir);
                     if (destinationHook())
                         destinationHook()(destDir + destName);
@@ -310,9 +349,16 @@ void CopySectionFiles(const QString& section) {
                                                               : QStringLiteral("PrivateFile");
                     LogNewAction(key, ActionData(destDir + destName));
                     actionOpen = true;
-                    targetThere = win::machine::inspect(destDir + destName).exists;
-                    if (!record.IsShared && !record.IsSystemFile && targetThere)
+                    // A file that is not there is neither overwritten nor has a version.
+                    looks.target = LookAtPath(destDir + destName);
+                    looked = true;
+                    if (!record.IsShared && !record.IsSystemFile && looks.target.facts.exists) {
+                        const bool asks = !OverwriteWarned;
                         ConfirmOverwrite(destDir + destName);
+                        // The user may have taken any time over the question.
+                        if (asks)
+                            looks.target = LookAtPath(destDir + destName);
+                    }
                 }
                 if (same(destName, AppExe))
                     AppExeDir = destDir;
@@ -328,17 +374,25 @@ void CopySectionFiles(const QString& section) {
                 size = RoundToCluster(record.FileSize, record.TargetDir);
                 win::VS_FIXEDFILEINFO sourceVersion = record.FileVersion;
                 bool known = true;
-                if (VersionMajor(sourceVersion) == NoVersionMajor)
+                if (VersionMajor(sourceVersion) == NoVersionMajor) {
                     known = GetVersionRecord(sourceDir + sourceName, sourceVersion);
+                    looks.sourceVersion = {true, known, sourceVersion};
+                }
                 if (result != 5) {
                     win::VS_FIXEDFILEINFO destVersion;
                     const QString target = destDir + destName;
-                    if (targetThere && GetVersionRecord(target, destVersion,
-                                                        same(reg, QStringLiteral("$(REMOTE)")))) {
+                    const bool targetThere = looks.target.facts.exists;
+                    const bool remote = same(reg, QStringLiteral("$(REMOTE)"));
+                    const bool destKnown =
+                        targetThere && GetVersionRecord(target, destVersion, remote);
+                    // A remote server's version comes from its text, not its record.
+                    if (targetThere && !remote)
+                        looks.targetVersion = {true, destKnown, destVersion};
+                    if (destKnown) {
                         upToDate = known && !IsNewerVersion(sourceVersion, destVersion);
                     } else if (!known) {
                         upToDate = targetThere && record.FileDate.isValid() &&
-                                   fileDateNotLater(record.FileDate, target);
+                                   fileDateNotLater(record.FileDate, looks.target.facts);
                     }
                     if (upToDate) {
                         result = 5;
@@ -369,11 +423,12 @@ void CopySectionFiles(const QString& section) {
                     sourceDir = TempDir;
                     sourceName = WriteTestFileName;
                 }
+                // A joined file is installed from the join file, lines after its looks.
                 if (result != 5)
-                    result =
-                        InstallOneFile(sourceDir, destDir, sourceName, destName, record.IsShared)
-                            ? 0
-                            : 5;
+                    result = InstallOneFile(sourceDir, destDir, sourceName, destName,
+                                            record.IsShared, looked && !joined ? &looks : nullptr)
+                                 ? 0
+                                 : 5;
                 if (result == 0 || upToDate) {
                     if (same(destName, QStringLiteral("AUTMGR32.EXE")))
                         AutMgrPath = destDir + QStringLiteral("AUTMGR32.EXE");

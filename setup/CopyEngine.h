@@ -2,6 +2,9 @@
 // The copy engine: installs every file of a section of the setup list under the version and
 // date rules, joins split files, counts shared files, logs each file as an install-log action
 // and remembers what must be registered afterwards.
+#include "platform/version/VerInstall.h"
+#include "setup/SetupPaths.h"
+
 #include <cstdint>
 #include <functional>
 #include <QString>
@@ -26,9 +29,22 @@ inline std::int64_t BytesCopied = 0;
 bool ReadRemoteLine(const QString& section, int index, RegistrationEntry& entry);
 
 void CopySectionFiles(const QString& section);
-// Commits or aborts the install-log action the caller opened for the file.
+
+// What the handling of a file line learnt just before it installs the file: the looks at the
+// source folder, the target folder (made sure of) and the target, and the version records it
+// read of the source and the target. Handed on, none of them is asked about again; only what
+// was learnt with no question to the user since is handed on.
+struct FileLooks {
+    PathLook sourceFolder;
+    PathLook folder;
+    PathLook target;
+    win::KnownVersion sourceVersion;
+    win::KnownVersion targetVersion;
+};
+// Commits or aborts the install-log action the caller opened for the file. `learnt`, when
+// given, is what the caller learnt of these very files.
 bool InstallOneFile(const QString& sourceDir, const QString& destDir, const QString& sourceName,
-                    const QString& destName, bool shared);
+                    const QString& destName, bool shared, const FileLooks* learnt = nullptr);
 
 // Deletes the temporary file the installation routine left (PendingFile, a full path), if any.
 void DeletePendingFile();

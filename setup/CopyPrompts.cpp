@@ -9,8 +9,11 @@
 
 namespace kvsetup {
 
-bool WaitForSourceFile(const QString& path) {
-    while (!FileIsPresent(path)) {
+bool WaitForSourceFile(const QString& path, PathLook* seen) {
+    bool present = seen ? PresentAsFile((*seen = LookAtPath(path)).facts) : FileIsPresent(path);
+    if (!present && seen)
+        *seen = PathLook();
+    while (!present) {
         const int answer = ShowSetupMessage(
             LoadResText(403) + TwoLineFeeds + path,
             vb::vbAbortRetryIgnore | vb::vbExclamation | vb::vbDefaultButton2, SetupMessageTitle);
@@ -20,6 +23,7 @@ bool WaitForSourceFile(const QString& path) {
             int code = ExitAbort;
             EndSetup(nullptr, code);
         }
+        present = FileIsPresent(path);
     }
     return true;
 }

@@ -131,6 +131,8 @@ void InitDriveTables() {
 }
 
 void MeasureSection(const QString& section) {
+    // On a fresh install every target is missing: each folder is read once for all of them.
+    const win::machine::FolderIndexPass pass;
     // The lines are read first and the targets looked at after, in one run: looking at many
     // files one after another costs less than between the readings of their lines. A look
     // changes nothing, so everything the user may see comes in the order the lines give it.

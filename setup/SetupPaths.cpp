@@ -101,6 +101,13 @@ struct SavedDirectory {
     }
 };
 
+// A form LongPathOf or ShortPathOf gives; error 53 when the path was not there.
+QString formOrRaise(const QString& form) {
+    if (form.isEmpty())
+        vb::raise(vb::errFileNotFound);
+    return form;
+}
+
 bool changesInto(const QString& directory) {
     try {
         vb::ChDir(directory);
@@ -157,26 +164,45 @@ QString DirPartOf(const QString& path) {
     return dir;
 }
 
-QString ShortPathOf(const QString& path) {
+PathLook LookAtPath(const QString& path) {
+    constexpr long kBuffer = 300;
+    PathLook look;
+    look.asked = path;
+    QString buffer;
+    const long n = kvstkit::GetLongPathName(path, &buffer, kBuffer, &look.facts);
+    if (n > 0 && n < kBuffer)
+        look.longForm = common::CutAtNul(buffer);
     // No short names exist on this machine: the short form is the form on the disk.
-    return LongPathOf(path);
+    look.shortForm = look.longForm;
+    return look;
+}
+
+QString PathLook::longPath() const {
+    return formOrRaise(longForm);
+}
+
+QString PathLook::shortPath() const {
+    return formOrRaise(shortForm);
+}
+
+QString ShortPathOf(const QString& path) {
+    return LookAtPath(path).shortPath();
 }
 
 QString LongPathOf(const QString& path) {
-    QString buffer;
-    const long n = kvstkit::GetLongPathName(path, &buffer, 300);
-    if (n <= 0 || n >= 300)
-        vb::raise(vb::errFileNotFound);
-    return common::CutAtNul(buffer);
+    return LookAtPath(path).longPath();
+}
+
+bool PresentAsFile(const win::machine::PathFacts& facts) {
+    // A file that is there and may be read opens.
+    return facts.exists && !facts.isDir && facts.readable;
 }
 
 bool FileIsPresent(const QString& path) {
     QString p = path;
     if (p.endsWith(QLatin1Char('\\')))
         p.chop(1);
-    // One look: a file that is there and may be read opens.
-    const win::machine::PathFacts facts = win::machine::inspect(p);
-    return facts.exists && !facts.isDir && facts.readable;
+    return PresentAsFile(win::machine::inspect(p));
 }
 
 std::int64_t PresentFileLength(const QString& path) {
@@ -266,10 +292,14 @@ QString NormalizeDirPath(const QString& typed, bool mustExist, bool showMessages
     return result;
 }
 
-bool CreateDirChain(const QString& path) {
+bool CreateDirChain(const QString& path, PathLook* folder) {
     // A folder that is there has every folder above it: one look serves the common case.
-    if (win::machine::inspect(path).isDir)
+    PathLook look = LookAtPath(path);
+    if (look.facts.isDir) {
+        if (folder)
+            *folder = std::move(look);
         return true;
+    }
     const SavedDirectory saved;
     const QString chain = withBackslash(path);
     const qsizetype first = chain.indexOf(QLatin1Char('\\'));
@@ -288,11 +318,13 @@ bool CreateDirChain(const QString& path) {
             return false;
         }
     }
+    if (folder)
+        *folder = LookAtPath(path);
     return true;
 }
 
-bool EnsureDirPath(const QString& path, bool allowIgnore) {
-    while (!CreateDirChain(path)) {
+bool EnsureDirPath(const QString& path, bool allowIgnore, PathLook* folder) {
+    while (!CreateDirChain(path, folder)) {
         const int buttons = (allowIgnore ? vb::vbAbortRetryIgnore : vb::vbRetryCancel) |
                             vb::vbExclamation | vb::vbDefaultButton2;
         const int answer =

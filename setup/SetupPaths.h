@@ -2,6 +2,7 @@
 // The setup program's path and platform routines on Windows path strings. Directory paths
 // end with a backslash unless a routine says otherwise. The test routines never raise: they
 // give false, an empty text or -1.
+#include "platform/machine/Machine.h"
 #include "setup/SetupPathText.h"
 
 #include <cstdint>
@@ -27,7 +28,23 @@ QString DirPartOf(const QString& path);
 QString ShortPathOf(const QString& path);
 QString LongPathOf(const QString& path);
 
+// One look at a path: what is there, and the forms LongPathOf and ShortPathOf give for it
+// (empty where they would raise). The copy hands such looks on from step to step, so that no
+// step asks about the same file or folder again.
+struct PathLook {
+    QString asked; // the path as it was looked at
+    win::machine::PathFacts facts;
+    QString longForm;
+    QString shortForm;
+    // The forms as LongPathOf and ShortPathOf give them: RuntimeError 53 when not there.
+    QString longPath() const;
+    QString shortPath() const;
+};
+PathLook LookAtPath(const QString& path);
+
 bool FileIsPresent(const QString& path); // an ordinary file that can be opened for reading
+// FileIsPresent's answer from a look already taken at the path.
+bool PresentAsFile(const win::machine::PathFacts& facts);
 // The length of such a file; 0 when there is none.
 std::int64_t PresentFileLength(const QString& path);
 bool DirectoryExists(const QString& path);
@@ -40,10 +57,11 @@ bool CheckDriveReady(const QString& path, const QString& title);
 // (with the invalid-directory box when showMessages).
 QString NormalizeDirPath(const QString& path, bool mustExist, bool showMessages);
 // Creates every missing directory of the chain, each as an install-log action "CreateDir".
-bool CreateDirChain(const QString& path);
+// `folder`, when given, receives the look at the folder once it is there.
+bool CreateDirChain(const QString& path, PathLook* folder = nullptr);
 // CreateDirChain until it succeeds, asking Abort/Retry/Ignore (Retry/Cancel when Ignore is not
 // allowed); false when the user ignores the failure. Abort or Cancel ends the setup (code 4).
-bool EnsureDirPath(const QString& path, bool allowIgnore = true);
+bool EnsureDirPath(const QString& path, bool allowIgnore = true, PathLook* folder = nullptr);
 
 // The temporary-file-name call in the root of the drive: "<root><prefix, 3 characters><number
 // in hex>.TMP". Unique 0 picks a free number and creates the file; any other number is used

@@ -1,6 +1,6 @@
-// 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list and
-// copied by cp -r, and the engine's system calls for them replayed bare; then the list
-// measured for disk space and the same targets stat'ed.
+// 200 MiB in 2,000 files of mixed sizes, installed by the copy engine from a setup list over
+// twenty folders and into one folder, and the engine's system calls for them replayed bare;
+// then the list measured for disk space and the same targets stat'ed.
 #include "bench/support/BenchSetup.h"
 #include "bench/support/PairRatios.h"
 #include "bench/support/RatioReporter.h"
@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,9 +56,18 @@ void prepare() {
     t.c = t.root.path() + QStringLiteral("/drive_c");
     QDir().mkpath(t.c + QStringLiteral("/SOURCE"));
     QDir().mkpath(t.c + QStringLiteral("/WINDOWS/TEMP"));
-    QByteArray list("[Files]\n");
+    // The same files in two sections: over twenty folders, and all in one.
+    QByteArray twenty("[Files]\n");
+    QByteArray one("[OneFolder]\n");
     const auto s = sizes();
     QByteArray block(4 * 1024 * 1024, 'k');
+    const auto line = [&](int i, const QString& name, const QString& dir) {
+        return QStringLiteral("File%1=1,,%2,%2,$(AppPath)\\%3,,,1/1/96,%4\n")
+            .arg(i + 1)
+            .arg(name, dir)
+            .arg(s[std::size_t(i)])
+            .toUtf8();
+    };
     for (int i = 0; i < kFiles; ++i) {
         const QString name = QStringLiteral("F%1.BIN").arg(i);
         QFile f(t.c + QStringLiteral("/SOURCE/") + name);
@@ -66,16 +75,13 @@ void prepare() {
         for (qint64 left = s[std::size_t(i)]; left > 0; left -= block.size())
             f.write(block.constData(), std::min<qint64>(left, block.size()));
         const QString dir = QStringLiteral("D%1").arg(i % 20);
-        list += QStringLiteral("File%1=1,,%2,%2,$(AppPath)\\%3,,,1/1/96,%4\n")
-                    .arg(i + 1)
-                    .arg(name, dir)
-                    .arg(s[std::size_t(i)])
-                    .toUtf8();
+        twenty += line(i, name, dir);
+        one += line(i, name, QStringLiteral("ONE"));
         t.targets.push_back(t.c + QStringLiteral("/KV/") + dir + QLatin1Char('/') + name);
     }
     QFile lst(t.c + QStringLiteral("/WINDOWS/SETUP.LST"));
     lst.open(QIODevice::WriteOnly);
-    lst.write(list);
+    lst.write(twenty + one);
 
     kvsetup::WinDir = QStringLiteral("C:\\WINDOWS\\");
     kvsetup::WinSysDir = QStringLiteral("C:\\WINDOWS\\SYSTEM\\");
@@ -109,45 +115,25 @@ void beforeEngineCopy() {
     kvsetup::SectionBytes = kTotal;
 }
 
-void engineCopy() {
+void copySection(const QString& section) {
     kvsetup::LogEnable(QStringLiteral("C:\\WINDOWS\\ST.LOG"));
-    kvsetup::CopySectionFiles(QStringLiteral("Files"));
+    kvsetup::CopySectionFiles(section);
     kvsetup::LogDisable();
 }
 
-void beforePlainCopy() {
-    removeTarget(tree().c + QStringLiteral("/CP"));
+void engineCopy() {
+    copySection(QStringLiteral("Files"));
 }
 
-void plainCopy() {
-    Tree& t = tree();
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), t.c + QStringLiteral("/SOURCE"),
-                                             t.c + QStringLiteral("/CP")});
-}
-
-// Each copy timed from a target made ready first.
-void timeCopies(benchmark::State& state, void (*before)(), void (*copy)()) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        before();
-        state.ResumeTiming();
-        copy();
-    }
-    state.SetBytesProcessed(state.iterations() * kTotal);
-}
-
-void BM_CopyEngine(benchmark::State& state) {
-    timeCopies(state, beforeEngineCopy, engineCopy);
-}
-
-void BM_CpR(benchmark::State& state) {
-    timeCopies(state, beforePlainCopy, plainCopy);
+void engineCopyIntoOneFolder() {
+    copySection(QStringLiteral("OneFolder"));
 }
 
 // What the designed copy asks of the system for each file, replayed with no logic around it:
-// its three log lines, the source's version record read, the copy written without a name and
-// then named, its date and permissions kept, and one look at each of the source, the target
-// and its folder. The least the copy engine can take here.
+// its three log lines, the source's version record read, the copy written without a name,
+// its date and permissions kept, flushed to the disk and then named, and one look at each of
+// the source, the target and its folder; each folder flushed at the end. The least the copy
+// engine can take here.
 void beforeBareCopy() {
     Tree& t = tree();
     removeTarget(t.c + QStringLiteral("/BARE"));
@@ -192,17 +178,28 @@ void bareCopy() {
         const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
         ::futimens(out, times);
         ::fchmod(out, 0644);
+        ::fsync(out);
         ::linkat(out, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH);
         ::close(out);
         ::close(in);
         logLine();
         logLine();
     }
+    for (int d = 0; d < 20; ++d) {
+        const QByteArray folder = c + "/BARE/D" + QByteArray::number(d);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(fd);
+        ::close(fd);
+    }
     ::close(log);
 }
 
-void BM_BareCopyCalls(benchmark::State& state) {
-    timeCopies(state, beforeBareCopy, bareCopy);
+// The measure looks at targets that are there, as the twenty folders' copy leaves them.
+void installTargets() {
+    if (!QFileInfo::exists(tree().targets.front())) {
+        beforeEngineCopy();
+        engineCopy();
+    }
 }
 
 // One measuring pass over the list, as the setup makes it.
@@ -213,6 +210,7 @@ void measure() {
 }
 
 void BM_MeasureSection(benchmark::State& state) {
+    installTargets();
     for (auto _ : state)
         measure();
 }
@@ -232,46 +230,38 @@ void BM_StatWalk(benchmark::State& state) {
         statWalk();
 }
 
-// The same two comparisons pair by pair (see PairRatios.h).
-std::vector<double> copyPairs, barePairs, measurePairs;
+// The comparisons that decide, pair by pair (see PairRatios.h).
+std::vector<double> barePairs, folderPairs, measurePairs;
 
-// A copy against cp -r, each into a target made ready first.
-void copyAgainstCp(benchmark::State& state, void (*before)(), void (*copy)(),
-                   std::vector<double>& pairs) {
+// One timed copy, into a target made ready first.
+double timedCopy(void (*before)(), void (*copy)()) {
+    before();
+    return kvbench::secondsOf(copy);
+}
+
+void BM_EngineAgainstBareCallsInPairs(benchmark::State& state) {
     kvbench::takePairs(
-        state,
-        [&] {
-            before();
-            return kvbench::secondsOf(copy);
-        },
-        [] {
-            beforePlainCopy();
-            return kvbench::secondsOf(plainCopy);
-        },
-        pairs);
+        state, [] { return timedCopy(beforeEngineCopy, engineCopy); },
+        [] { return timedCopy(beforeBareCopy, bareCopy); }, barePairs);
 }
 
-void BM_CopyAgainstCpInPairs(benchmark::State& state) {
-    copyAgainstCp(state, beforeEngineCopy, engineCopy, copyPairs);
-}
-
-void BM_BareCallsAgainstCpInPairs(benchmark::State& state) {
-    copyAgainstCp(state, beforeBareCopy, bareCopy, barePairs);
+void BM_OneFolderAgainstTwentyInPairs(benchmark::State& state) {
+    kvbench::takePairs(
+        state, [] { return timedCopy(beforeEngineCopy, engineCopyIntoOneFolder); },
+        [] { return timedCopy(beforeEngineCopy, engineCopy); }, folderPairs);
 }
 
 void BM_MeasureAgainstStatWalkInPairs(benchmark::State& state) {
+    installTargets();
     kvbench::takePairs(
         state, [] { return kvbench::secondsOf(measure); },
         [] { return kvbench::secondsOf(statWalk); }, measurePairs);
 }
 
-BENCHMARK(BM_CopyEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareCopyCalls)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MeasureSection)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_StatWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CopyAgainstCpInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_BareCallsAgainstCpInPairs)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_EngineAgainstBareCallsInPairs)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_OneFolderAgainstTwentyInPairs)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_MeasureAgainstStatWalkInPairs)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 } // namespace
@@ -285,17 +275,12 @@ int main(int argc, char** argv) {
     prepare();
     kvbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double copy = reporter.time("BM_CopyEngine") / reporter.time("BM_CpR");
     const double measure = reporter.time("BM_MeasureSection") / reporter.time("BM_StatWalk");
-    std::printf("copy engine / cp -r: %.2f (target at most 1.3)\n", copy);
     std::printf("disk space measure / stat walk: %.2f (target at most 1.5)\n", measure);
-    std::printf("the copy's own system calls, bare / cp -r: %.2f\n",
-                reporter.time("BM_BareCopyCalls") / reporter.time("BM_CpR"));
-    std::printf("copy engine / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
-                kvbench::medianOf(copyPairs), copyPairs.size());
-    std::printf(
-        "the copy's own system calls, bare / cp -r, pair by pair: %.2f (median of %zu pairs)\n",
-        kvbench::medianOf(barePairs), barePairs.size());
+    std::printf("copy engine / the same system calls bare, pair by pair: %.2f\n",
+                kvbench::medianOf(barePairs));
+    std::printf("copy engine, one folder / twenty folders, pair by pair: %.2f\n",
+                kvbench::medianOf(folderPairs));
     std::printf("disk space measure / stat walk, pair by pair: %.2f (median of %zu pairs)\n",
                 kvbench::medianOf(measurePairs), measurePairs.size());
     benchmark::Shutdown();

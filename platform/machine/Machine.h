@@ -64,8 +64,21 @@ struct PathFacts {
 };
 PathFacts inspect(const QString& windowsPath);
 // The Windows name of an existing entry as it is spelled on the disk (see toWindowsPath);
-// empty when the entry is not there.
-QString existingWindowsPath(const QString& windowsPath);
+// empty when the entry is not there. `facts`, when given, receives what the same look found.
+QString existingWindowsPath(const QString& windowsPath, PathFacts* facts = nullptr);
+
+// The folder index of the setup's copy: while a pass lives, the names of each folder below a
+// fixed drive root that a name was looked for in are kept, and kept current from the kernel's
+// reports of every change to them, so a copy into a folder of many files reads the folder
+// once. The last pass to end drops them all. Every look at an entry, and outside a pass every
+// answer, is the file system's own at that moment. Passes may nest.
+class FolderIndexPass {
+public:
+    FolderIndexPass();
+    ~FolderIndexPass();
+    FolderIndexPass(const FolderIndexPass&) = delete;
+    FolderIndexPass& operator=(const FolderIndexPass&) = delete;
+};
 // Linux path to its Windows name: under <root>/drive_c it is C:\..., else Z:\...
 // A folder keeps no trailing separator except a drive root ("C:\"); a Linux program
 // "X" is "X.exe" (see windowsEntryName). An empty path has no Windows name.

@@ -242,8 +242,9 @@ long SyncShell(const QString& program, const QStringList& arguments, int /*windo
     return -1;
 }
 
-long GetLongPathName(const QString& path, QString* buffer, long bufferLength) {
-    QString longPath = win::machine::existingWindowsPath(path);
+long GetLongPathName(const QString& path, QString* buffer, long bufferLength,
+                     win::machine::PathFacts* facts) {
+    QString longPath = win::machine::existingWindowsPath(path, facts);
     if (longPath.isEmpty())
         return 0;
     // The caller's trailing backslash stays, as the call keeps the path's own form.

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace win::machine {
+struct PathFacts;
+}
+
 namespace kvstkit {
 
 // --- Install log -------------------------------------------------------------------------
@@ -50,8 +54,9 @@ long SyncShell(const QString& program, const QStringList& arguments, int windowS
 // --- Paths -------------------------------------------------------------------------------
 // The long form of an existing path, each component spelled as it is on the disk. As the
 // Win32 call: the length copied, or the length needed when the buffer is too small; 0 when the
-// path does not exist.
-long GetLongPathName(const QString& path, QString* buffer, long bufferLength);
+// path does not exist. `facts`, when given, receives what the call's one look found.
+long GetLongPathName(const QString& path, QString* buffer, long bufferLength,
+                     win::machine::PathFacts* facts = nullptr);
 
 void lmemcpy(void* destination, const void* source, long byteCount);
 

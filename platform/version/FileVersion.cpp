@@ -66,6 +66,14 @@ bool VerQueryValueA(const QByteArray& block, const QString& subBlock, const void
     return true;
 }
 
+bool ReadFileVersion(const QString& linuxPath, VS_FIXEDFILEINFO& info) {
+    const QByteArray block = readTrailer(linuxPath);
+    if (block.size() != qsizetype(kVersionBlockSize))
+        return false;
+    std::memcpy(&info, block.constData(), sizeof info);
+    return true;
+}
+
 bool WriteFileVersion(const QString& linuxPath, const VS_FIXEDFILEINFO& info) {
     QFile file(linuxPath);
     if (!file.open(QIODevice::ReadWrite))

@@ -25,5 +25,7 @@ bool VerQueryValueA(const QByteArray& block, const QString& subBlock, const void
 
 // The build's side: appends (or replaces) the version trailer of a Linux file.
 bool WriteFileVersion(const QString& linuxPath, const VS_FIXEDFILEINFO& info);
+// The platform's side: the record of a Linux file, read with one open; false when it has none.
+bool ReadFileVersion(const QString& linuxPath, VS_FIXEDFILEINFO& info);
 
 } // namespace win

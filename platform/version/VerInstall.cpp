@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace win {
 
@@ -23,18 +25,30 @@ QString joined(const QString& dir, const QString& name) {
     return dir + QLatin1Char('\\') + name;
 }
 
-bool versionOf(const QString& path, VS_FIXEDFILEINFO& info) {
-    unsigned long handle = 0;
-    QByteArray block;
-    const void* address = nullptr;
-    unsigned length = 0;
-    if (GetFileVersionInfoSizeA(path, &handle) == 0 ||
-        !GetFileVersionInfoA(path, handle, kVersionBlockSize, &block) ||
-        !VerQueryValueA(block, QStringLiteral("\\"), &address, &length) ||
-        length != kVersionBlockSize)
-        return false;
-    std::memcpy(&info, address, sizeof info);
-    return true;
+// A file's record as the caller read it, else read here.
+bool versionOf(const KnownVersion& known, const QString& linuxPath, VS_FIXEDFILEINFO& info) {
+    if (!known.read)
+        return ReadFileVersion(linuxPath, info);
+    info = known.info;
+    return known.present;
+}
+
+// The folders files were named in since they were last flushed, in the order first named in.
+class NamedIn {
+public:
+    void add(const QString& folder) {
+        if (!folders_.contains(folder))
+            folders_.append(folder);
+    }
+    QStringList take() { return std::exchange(folders_, QStringList()); }
+
+private:
+    QStringList folders_;
+};
+
+NamedIn& namedIn() {
+    static NamedIn folders;
+    return folders;
 }
 
 // Gives a file written without a name its name: straight from its handle where the process
@@ -57,14 +71,22 @@ bool older(const VS_FIXEDFILEINFO& a, const VS_FIXEDFILEINFO& b) {
 } // namespace
 
 unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
+                              const QString& srcDir, const QString& destDir, const QString& curDir,
+                              QString* tmpFile, unsigned tmpFileLength) {
+    return VerInstallFileA(flags, srcName, destName, srcDir, destDir, curDir, tmpFile,
+                           tmpFileLength, KnownFiles());
+}
+
+unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
                               const QString& srcDir, const QString& destDir,
-                              const QString& /*curDir*/, QString* tmpFile, unsigned tmpFileLength) {
-    const QString source = joined(srcDir, srcName);
-    const QString dest = joined(destDir, destName);
-    const machine::PathFacts from = machine::inspect(source);
+                              const QString& /*curDir*/, QString* tmpFile, unsigned tmpFileLength,
+                              const KnownFiles& known) {
+    const machine::PathFacts from =
+        known.source ? *known.source : machine::inspect(joined(srcDir, srcName));
     if (from.onLinux.isEmpty() || !from.isFile || !from.readable)
         return VIF_CANNOTREADSRC;
-    const machine::PathFacts to = machine::inspect(dest);
+    const machine::PathFacts to =
+        known.dest ? *known.dest : machine::inspect(joined(destDir, destName));
     if (to.onLinux.isEmpty())
         return VIF_CANNOTCREATE;
     if (to.exists) {
@@ -74,8 +96,8 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
             return VIF_WRITEPROT;
         VS_FIXEDFILEINFO have{};
         VS_FIXEDFILEINFO offered{};
-        if (!(flags & VIFF_FORCEINSTALL) && versionOf(dest, have) && versionOf(source, offered) &&
-            older(offered, have))
+        if (!(flags & VIFF_FORCEINSTALL) && versionOf(known.destVersion, to.onLinux, have) &&
+            versionOf(known.sourceVersion, from.onLinux, offered) && older(offered, have))
             return VIF_SRCOLD;
     }
 
@@ -145,10 +167,15 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
     const timespec times[2] = {{0, UTIME_OMIT}, {time_t(from.modifiedSecs), from.modifiedNsecs}};
     ::futimens(out, times);
     ::fchmod(out, mode);
+    // On the disk before it has its name: after a power cut the name holds the old file or
+    // the whole new one, never an empty or torn one. What cannot be flushed was not written.
+    if (::fsync(out) != 0)
+        return fail(VIF_OUTOFSPACE);
     if (unnamed) {
         if (nameUnnamed(out, destPath)) {
             ::close(out);
             ::close(in);
+            namedIn().add(folderOnLinux);
             return 0;
         }
         // The name was taken meanwhile (or the link cannot be made): replace it as below.
@@ -166,7 +193,20 @@ unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const
             *tmpFile = tempName.left(qsizetype(tmpFileLength) - 1);
         return VIF_CANNOTRENAME | VIF_TEMPFILE;
     }
+    namedIn().add(folderOnLinux);
     return 0;
+}
+
+bool FlushInstalledFolders() {
+    bool flushed = true;
+    for (const QString& folder : namedIn().take()) {
+        const int fd =
+            ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        flushed = fd >= 0 && ::fsync(fd) == 0 && flushed;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return flushed;
 }
 
 } // namespace win

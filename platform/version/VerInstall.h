@@ -1,7 +1,11 @@
 #pragma once
 // The version API's installation routine: installs a file unless the one in place is newer,
-// always through a temporary file in the destination folder and one rename, so a failed copy
-// never leaves half a file under the destination name.
+// always through a file without a name or a temporary one in the destination folder, its data
+// on the disk before it gets the destination name, so neither a failed copy nor a power cut
+// leaves half a file under that name.
+#include "platform/machine/Machine.h"
+#include "platform/version/FileVersionInfo.h"
+
 #include <QString>
 
 namespace win {
@@ -34,5 +38,28 @@ inline constexpr unsigned long VIF_BUFFTOOSMALL = 0x40000;
 unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
                               const QString& srcDir, const QString& destDir, const QString& curDir,
                               QString* tmpFile, unsigned tmpFileLength);
+
+// A file's version record as a caller read it: `present` false when the file has none.
+struct KnownVersion {
+    bool read = false;
+    bool present = false;
+    VS_FIXEDFILEINFO info{};
+};
+// What the caller learnt of the two files just before the call, so that the installation looks
+// at neither again: each as machine::inspect found it, each version record once read. What is
+// not given is looked at here.
+struct KnownFiles {
+    const machine::PathFacts* source = nullptr;
+    const machine::PathFacts* dest = nullptr;
+    KnownVersion sourceVersion;
+    KnownVersion destVersion;
+};
+unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
+                              const QString& srcDir, const QString& destDir, const QString& curDir,
+                              QString* tmpFile, unsigned tmpFileLength, const KnownFiles& known);
+
+// Flushes to the disk, once each, the folders files were installed into since the last call,
+// so the names they were given stand after a power cut. False when one could not be flushed.
+bool FlushInstalledFolders();
 
 } // namespace win

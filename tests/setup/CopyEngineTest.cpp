@@ -175,6 +175,34 @@ TEST_F(CopyEngine, ACopyKeepsItsSourcesDateAndPermissionsAndIsWritableByItsOwner
               (QStringList{q("GROUP.DAT"), q("NEW.EXE"), q("OLD.DAT"), q("READONLY.DAT")}));
 }
 
+// The copy hands what it learnt of a target from step to step, but not past a question to the
+// user: whatever happened to the target meanwhile decides.
+TEST_F(CopyEngine, ATargetMadeReadOnlyDuringTheOverwriteWarningIsReportedWriteProtected) {
+    source("A", "new");
+    writeFile(c + q("/KV/A"), "old");
+    setModified(c + q("/KV/A"), QDateTime(QDate(1995, 1, 1), QTime(0, 0)));
+    list("File1=1,,A,A,,,,1/1/96,3\n");
+    vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
+        machine.boxes.push_back(call);
+        switch (machine.boxes.size()) {
+        case 1: // "Cancel setup?": no; another program makes the target read-only meanwhile
+            QFile::setPermissions(c + q("/KV/A"), QFileDevice::ReadOwner);
+            return vb::vbNo;
+        case 2: // "Are you sure you want to continue?"
+            return vb::vbYes;
+        case 3: // the copy error: ignore it
+            return vb::vbIgnore;
+        default: // and skip the file
+            return vb::vbYes;
+        }
+    });
+    CopySectionFiles(q("Files"));
+    ASSERT_EQ(machine.boxes.size(), 4u);
+    EXPECT_EQ(machine.boxes[2].prompt, q("C:\\KV\\A\n\n") + LoadResText(432));
+    EXPECT_EQ(kvtest::readAll(c + q("/KV/A")), QByteArray("old"));
+    EXPECT_TRUE(logText().contains(q("ABORT\t1\tPrivateFile\t\"C:\\KV\\A\"\n")));
+}
+
 TEST_F(CopyEngine, ASplitFileIsJoinedAndInstalledUnderItsFirstLine) {
     source("BIG.1", "one-");
     source("BIG.2", "two-");

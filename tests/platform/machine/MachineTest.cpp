@@ -2,6 +2,7 @@
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -97,9 +98,10 @@ TEST_F(MachinePaths, AnswersFollowTheFolderAsItIsNow) {
     EXPECT_EQ(m::toLinuxPath(windows), c + q("/Program Files/Kestrova/README.TXT"));
 }
 
-// Names are looked for in folders read earlier; whatever another program does to a folder
-// afterwards must show in the next answer.
+// Within a copy pass names are looked for in folders read earlier; whatever another program
+// does to a folder afterwards must show in the next answer.
 TEST_F(MachinePaths, FoldersReadEarlierFollowChangesMadeByOtherPrograms) {
+    const m::FolderIndexPass pass;
     const QString dir = c + q("/Setup Target");
     QDir().mkpath(dir);
     const QString windows = q("C:\\Setup Target\\MAIN.DLL");
@@ -136,9 +138,11 @@ TEST_F(MachinePaths, FoldersReadEarlierFollowChangesMadeByOtherPrograms) {
     }
 }
 
-// What was looked at is answered again from memory; whatever another program does to the
-// entry, a folder above it, or the folders above the drive root must show in the next answer.
+// Within a copy pass what was looked at is answered again from memory; whatever another
+// program does to the entry, a folder above it, or the folders above the drive root must show
+// in the next answer.
 TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
+    const m::FolderIndexPass pass;
     const QString outside = machine.root() + q("/outside");
     writeFile(c + q("/Outer/Inner/File.txt"), "1");
     writeFile(c + q("/Pair/One.txt"), "1");
@@ -211,6 +215,59 @@ TEST_F(MachinePaths, LooksFollowChangesMadeByOtherPrograms) {
             EXPECT_NE(std::pair(facts.modifiedSecs, facts.modifiedNsecs),
                       std::pair(before.modifiedSecs, before.modifiedNsecs))
                 << step.script;
+        }
+    }
+}
+
+// The organizer, the reminder and the uninstaller never run a copy pass: every answer is the
+// file system's own, even for the changes no folder watch hears of. So is every answer after a
+// pass has ended.
+TEST_F(MachinePaths, OutsideACopyPassChangesNoWatchHearsOfAreSeenAtOnce) {
+    const QString outside = machine.root() + q("/outside");
+    QDir().mkpath(outside);
+    QDir().mkpath(c + q("/Mounted"));
+    writeFile(outside + q("/Disc/Disc.txt"), "1");
+    const auto shell = [this](const QString& script) {
+        const QString line = q("cd '") + machine.root() + q("' && ") + script;
+        return QProcess::execute(q("/bin/sh"), {q("-c"), line});
+    };
+    struct Case {
+        const char* windows;
+        const char* script; // run in the machine's root folder
+        qint64 size;        // of the entry after the change; -1: not there
+        bool needsMount = false;
+    } cases[] = {
+        // A second name given to the file after it was looked at, and written through.
+        {"C:\\Solo%1.txt",
+         "ln drive_c/Solo%1.txt outside/Second%1.txt && "
+         "printf 4444 > outside/Second%1.txt",
+         4},
+        // A file system mounted over a folder of a fixed drive.
+        {"C:\\Mounted\\Disc.txt", "mount --bind outside/Disc drive_c/Mounted", 1, true},
+    };
+    for (const bool afterAPass : {false, true}) {
+        for (const Case& k : cases) {
+            const QString n = afterAPass ? q("B") : q("A");
+            const QString windows = q(k.windows).arg(n);
+            const QString script = q(k.script).arg(n);
+            if (!k.needsMount)
+                writeFile(c + q("/Solo") + n + q(".txt"), "1");
+            {
+                std::optional<m::FolderIndexPass> pass;
+                if (afterAPass)
+                    pass.emplace();
+                m::inspect(windows);
+                m::inspect(windows);
+            }
+            if (shell(script) != 0) {
+                EXPECT_TRUE(k.needsMount) << k.script;
+                continue; // this machine cannot mount a folder over another
+            }
+            const m::PathFacts facts = m::inspect(windows);
+            EXPECT_EQ(facts.exists, k.size >= 0) << k.script << (afterAPass ? " after a pass" : "");
+            EXPECT_EQ(facts.size, std::max<qint64>(k.size, 0)) << k.script;
+            if (k.needsMount)
+                shell(q("umount drive_c/Mounted"));
         }
     }
 }
