@@ -27,12 +27,7 @@ RootState& rootState() {
 
 QString defaultRoot() {
     const QString env = qEnvironmentVariable("KV_MACHINE");
-    if (!env.isEmpty())
-        return QDir::cleanPath(env);
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data + QStringLiteral("/kestrova"));
+    return env.isEmpty() ? standardRoot() : QDir::cleanPath(env);
 }
 
 // The machine's root and its C: folder, made on first use.
@@ -159,6 +154,17 @@ void setProgramFolder(const QString& linuxPath) {
     RootState& s = rootState();
     QMutexLocker lock(&s.mutex);
     s.programFolderOverride = linuxPath;
+}
+
+QString dataHome() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data);
+}
+
+QString standardRoot() {
+    return dataHome() + QStringLiteral("/kestrova");
 }
 
 QString autostartFolder() {

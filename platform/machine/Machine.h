@@ -115,6 +115,11 @@ QList<FolderEntry> listFolder(const QString& linuxFolder,
 // values trimmed; the first of repeated keys wins; a missing file reads as empty.
 QHash<QString, QHash<QString, QString>> readIniFile(const QString& linuxPath);
 
+// The desktop's data folder: $XDG_DATA_HOME, else ~/.local/share.
+QString dataHome();
+// The root a program finds without KV_MACHINE: <dataHome>/kestrova.
+QString standardRoot();
+
 // Where log-on start entries live: $XDG_CONFIG_HOME/autostart or ~/.config/autostart.
 QString autostartFolder();
 

@@ -1,6 +1,9 @@
 #include "platform/registry/DesktopEntry.h"
 
+#include "platform/machine/Machine.h"
+
 #include <algorithm>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +34,28 @@ QString execLine(const QStringList& parts) {
     for (const QString& p : parts)
         quoted << execArgument(p);
     return quoted.join(QLatin1Char(' '));
+}
+
+QString machineFolder() {
+    return QDir::cleanPath(QFileInfo(machine::root()).absoluteFilePath());
+}
+
+bool isStandardMachine() {
+    return machineFolder() ==
+           QDir::cleanPath(QFileInfo(machine::standardRoot()).absoluteFilePath());
+}
+
+QStringList inThisMachine(const QStringList& parts) {
+    if (isStandardMachine())
+        return parts;
+    return QStringList{QStringLiteral("env"), QStringLiteral("KV_MACHINE=") + machineFolder()} +
+           parts;
+}
+
+QString machineTag(const QString& folder) {
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("kestrova-") + QString::fromLatin1(hash.left(8)) + QLatin1Char('-');
 }
 
 QString escapeValue(const QString& text) {

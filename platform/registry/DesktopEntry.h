@@ -20,6 +20,17 @@ QString escapeValue(const QString& text);
 // Arguments as Windows splits a command line: blanks separate, double quotes group.
 QStringList splitArguments(const QString& text);
 
+// This machine's folder, absolute, as an entry started from anywhere must name it.
+QString machineFolder();
+// Whether a program started without KV_MACHINE finds this machine by itself.
+bool isStandardMachine();
+// The Exec parts that start a program in this machine: a launcher has no KV_MACHINE of its
+// own, so a machine other than the one a program finds by itself is named through env.
+QStringList inThisMachine(const QStringList& parts);
+// "kestrova-<8 hex digits of the folder>-": the same in every process for the same machine
+// folder, so each machine's entries have names of their own.
+QString machineTag(const QString& folder);
+
 // The raw value of the first line "key=..." in the file; none when the file cannot be read or
 // has no such line.
 std::optional<QByteArray> valueOf(const QString& path, const QByteArray& key);

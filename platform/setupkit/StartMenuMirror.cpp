@@ -4,7 +4,6 @@
 #include "platform/registry/DesktopEntry.h"
 #include "platform/setupkit/SetupKit.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -25,33 +24,6 @@ namespace {
 const QByteArray machineKey = QByteArrayLiteral("X-Kestrova-Machine");
 // Where a desktop without our icon finds a plain program's picture in its theme.
 const QString genericIcon = QStringLiteral("application-x-executable");
-
-QString dataHome() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data);
-}
-
-// The machine folder as a launcher started from anywhere must name it.
-QString machineFolder() {
-    return QDir::cleanPath(QFileInfo(machine::root()).absoluteFilePath());
-}
-
-// A program started without KV_MACHINE finds this folder by itself: the machine's own
-// default rule ($XDG_DATA_HOME/kestrova).
-bool isDefaultMachine(const QString& folder) {
-    return folder == QDir::cleanPath(dataHome() + QStringLiteral("/kestrova"));
-}
-
-// The start of every entry name of a machine folder: the same in every process for the
-// same folder, and another for any other folder but by a rare chance (then the entry's
-// X-Kestrova-Machine key keeps the two apart).
-QString namePrefix(const QString& folder) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("kestrova-") + QString::fromLatin1(hash.left(8)) + QLatin1Char('-');
-}
 
 // A shortcut's place under the programs ("Kestrova\Help File") as part of a file name, one
 // for one: Windows matches names without regard to case, so the place is folded first;
@@ -130,10 +102,7 @@ QList<Shortcut> programShortcuts() {
 }
 
 QByteArray entryText(const Shortcut& s, const QString& folder, const QString& icon) {
-    QStringList exec;
-    if (!isDefaultMachine(folder))
-        exec << QStringLiteral("env") << QStringLiteral("KV_MACHINE=") + folder;
-    exec << s.program << s.arguments;
+    const QStringList exec = desktopentry::inThisMachine(QStringList{s.program} + s.arguments);
     return (QStringLiteral("[Desktop Entry]\n"
                            "Type=Application\n"
                            "Name=%1\n"
@@ -190,25 +159,27 @@ QString placeOf(const QString& folderName, const QString& caption) {
 } // namespace
 
 QString applicationsFolder() {
-    return dataHome() + QStringLiteral("/applications");
+    return machine::dataHome() + QStringLiteral("/applications");
 }
 
 QString iconsFolder() {
-    return dataHome() + QStringLiteral("/icons/hicolor/scalable/apps");
+    return machine::dataHome() + QStringLiteral("/icons/hicolor/scalable/apps");
 }
 
 QString entryPath(const QString& folderName, const QString& caption) {
-    return entryFile(namePrefix(machineFolder()) + encodePlace(placeOf(folderName, caption)));
+    return entryFile(desktopentry::machineTag(desktopentry::machineFolder()) +
+                     encodePlace(placeOf(folderName, caption)));
 }
 
 void removeEntry(const QString& folderName, const QString& caption) {
-    const QString folder = machineFolder();
-    removeById(namePrefix(folder) + encodePlace(placeOf(folderName, caption)), folder);
+    const QString folder = desktopentry::machineFolder();
+    removeById(desktopentry::machineTag(folder) + encodePlace(placeOf(folderName, caption)),
+               folder);
 }
 
 void sync() {
-    const QString folder = machineFolder();
-    const QString prefix = namePrefix(folder);
+    const QString folder = desktopentry::machineFolder();
+    const QString prefix = desktopentry::machineTag(folder);
     QSet<QString> wanted;
     for (const Shortcut& s : programShortcuts()) {
         const QString id = prefix + encodePlace(s.place);

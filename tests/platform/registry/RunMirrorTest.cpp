@@ -2,6 +2,7 @@
 // starts at log-on.
 #include "platform/registry/RunMirror.h"
 #include "platform/machine/Machine.h"
+#include "platform/registry/DesktopEntry.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TestMachine.h"
 
@@ -33,9 +34,7 @@ protected:
         const QByteArray data = value.toUtf8() + '\0';
         return RegSetValueExA(key, q(name), REG_SZ, data, static_cast<unsigned long>(data.size()));
     }
-    QString entry(const char* name) const {
-        return machine.root() + q("/config/autostart/") + q(name) + q(".desktop");
-    }
+    QString entry(const char* name) const { return runmirror::entryPath(q(name)); }
     QByteArray execOf(const char* name) const {
         QFile f(entry(name));
         if (!f.open(QIODevice::ReadOnly))
@@ -47,6 +46,8 @@ protected:
         return QByteArray("(no Exec line)");
     }
     QByteArray reminder() const { return (machine.programFolderLinux() + q("/KVRemind")).toUtf8(); }
+    // A test machine is never the one a program finds without KV_MACHINE.
+    QByteArray inMachine() const { return "env KV_MACHINE=" + machine.root().toUtf8() + ' '; }
 
     HKEY run = 0;
 };
@@ -54,7 +55,7 @@ protected:
 TEST_F(RunMirrorTest, ARunValueBecomesAnAutostartEntryAndBlankRemovesIt) {
     ASSERT_EQ(machine::autostartFolder(), machine.root() + q("/config/autostart"));
     ASSERT_EQ(set(run, "KVRemind", q("\"C:\\Program Files\\Kestrova\\KVRemind.exe\"")), 0);
-    EXPECT_EQ(execOf("KVRemind"), "\"" + reminder() + "\"");
+    EXPECT_EQ(execOf("KVRemind"), inMachine() + "\"" + reminder() + "\"");
     QFile f(entry("KVRemind"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -124,7 +125,44 @@ TEST_F(RunMirrorTest, AnImportedRunValueIsMirrored) {
             "\"KVRemind\"=\"C:\\\\Program Files\\\\Kestrova\\\\KVRemind.exe\"\n");
     f.close();
     ASSERT_TRUE(importRegFile(file));
-    EXPECT_EQ(execOf("KVRemind"), "\"" + reminder() + "\"");
+    EXPECT_EQ(execOf("KVRemind"), inMachine() + "\"" + reminder() + "\"");
+}
+
+} // namespace
+
+namespace {
+
+// The desktop has one autostart folder for every machine folder on it: the machine a program
+// finds without KV_MACHINE keeps the plain name, any other has its own name and starts its
+// program in itself.
+TEST_F(RunMirrorTest, EachMachineFolderHasItsOwnEntryStartingItsProgramInIt) {
+    const QString command = q("\"Z:\\opt\\kv\\KVRemind\"");
+    const QString other = machine.root() + q("/other");
+    struct Case {
+        const char* rule;
+        QString root;
+        QString file; // under the autostart folder
+        QString exec;
+    } cases[] = {
+        {"the standard machine", machine::standardRoot(), q("KVRemind.desktop"),
+         q("/opt/kv/KVRemind")},
+        {"another machine", other, desktopentry::machineTag(other) + q("KVRemind.desktop"),
+         q("env KV_MACHINE=") + other + q(" /opt/kv/KVRemind")},
+    };
+    for (const Case& c : cases) {
+        machine::setRoot(c.root);
+        ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, runmirror::runKeyPath(), &run), 0);
+        ASSERT_EQ(set(run, "KVRemind", command), 0) << c.rule;
+        EXPECT_EQ(entry("KVRemind"), machine::autostartFolder() + QLatin1Char('/') + c.file)
+            << c.rule;
+        EXPECT_EQ(QString::fromUtf8(execOf("KVRemind")), c.exec) << c.rule;
+        RegCloseKey(run);
+    }
+    // Taking it off in one machine leaves the other's.
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, runmirror::runKeyPath(), &run), 0);
+    ASSERT_EQ(RegDeleteValueA(run, q("KVRemind")), 0);
+    EXPECT_FALSE(QFile::exists(entry("KVRemind")));
+    EXPECT_TRUE(QFile::exists(machine::autostartFolder() + q("/KVRemind.desktop")));
 }
 
 } // namespace
