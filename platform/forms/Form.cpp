@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/KeyCodes.h"
+#include "platform/forms/ModalOwner.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowList.h"
 #include "platform/runtime/RuntimeError.h"
@@ -55,8 +56,13 @@ QPointer<Form>& activeForm() {
 
 } // namespace
 
+Form* ActiveForm() {
+    return activeForm();
+}
+
 Form::Form(const QString& name, const QString& windowClass, QWidget* parent)
     : QWidget(parent, Qt::Window), m_name(name), m_class(windowClass), m_backColor(vbButtonFace) {
+    ModalOwner::watchClicks();
     setObjectName(name);
     setMouseTracking(true);
     applyWindowFlags();
@@ -271,6 +277,7 @@ void Form::Load() {
 void Form::Show(int modal) {
     if (modal != vbModeless && modal != vbModal)
         invalidPropertyValue();
+    const QPointer<Form> alive(this);
     if (modal == vbModeless) {
         if (isVisible()) {
             raise();
@@ -282,8 +289,12 @@ void Form::Show(int modal) {
     }
     if (isVisible())
         throw vb::RuntimeError(400, QStringLiteral("Form already displayed; can't show modally"));
+    ModalOwner owner;
+    Load();
+    if (!alive || !m_loaded)
+        return; // the load handler unloaded the window
+    owner.standAbove(*this); // once the load has given the window its frame
     // The program's one modal loop: it ends when the window hides or unloads.
-    const QPointer<Form> alive(this);
     setWindowModality(Qt::ApplicationModal);
     show();
     if (alive && isVisible()) {
@@ -346,9 +357,10 @@ void Form::ensureClientLayout() {
 }
 
 void Form::setVisible(bool visible) {
-    if (visible && !isVisible()) {
+    const bool wasVisible = isVisible();
+    const QPointer<Form> alive(this);
+    if (visible && !wasVisible) {
         if (!m_loaded) {
-            const QPointer<Form> alive(this);
             Load();
             if (!alive || !m_loaded)
                 return; // the load handler unloaded the window
@@ -364,6 +376,10 @@ void Form::setVisible(bool visible) {
     if (visible && isVisible()) {
         win::publishWindowList();
         reportResize(); // a window loaded again shows as new
+        // A window that comes on screen is the one the user works in, whatever the desktop
+        // does with new windows.
+        if (alive && !wasVisible)
+            activateWindow();
     }
 }
 
