@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -50,6 +51,12 @@ const NonClient* nonClientOf(int borderStyle) {
 // The program's window that was active last, as its Activate and Deactivate see it: it stays
 // so while another program is in front.
 QPointer<Form>& activeForm() {
+    static QPointer<Form> form;
+    return form;
+}
+
+// The window the code showed last: the one to become active, as it would at once on Windows.
+QPointer<Form>& shownLast() {
     static QPointer<Form> form;
     return form;
 }
@@ -280,6 +287,7 @@ void Form::Show(int modal) {
     const QPointer<Form> alive(this);
     if (modal == vbModeless) {
         if (isVisible()) {
+            shownLast() = this;
             raise();
             activateWindow();
         } else {
@@ -377,9 +385,15 @@ void Form::setVisible(bool visible) {
         win::publishWindowList();
         reportResize(); // a window loaded again shows as new
         // A window that comes on screen is the one the user works in, whatever the desktop
-        // does with new windows.
-        if (alive && !wasVisible)
-            activateWindow();
+        // does with new windows. The desktop takes the request once the window is there, which
+        // need not be in the order the windows were shown: only the one shown last asks.
+        if (alive && !wasVisible) {
+            shownLast() = this;
+            QTimer::singleShot(0, this, [this] {
+                if (shownLast() == this && isVisible())
+                    activateWindow();
+            });
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -145,9 +146,11 @@ std::vector<QByteArray> environmentWith(const QStringList& changes) {
     return env;
 }
 
-// Starts `args` with its standard output to `out` (or nowhere), its errors nowhere and, where
-// `displayFd` is set, that end of a pipe as its descriptor 3. 0 when it cannot start.
-pid_t spawn(const QStringList& args, const QStringList& envChanges, int out, int displayFd = -1) {
+// Starts `args` with its standard output to `out` and its errors to `errors` (or nowhere),
+// and, where `displayFd` is set, that end of a pipe as its descriptor 3. 0 when it cannot
+// start.
+pid_t spawn(const QStringList& args, const QStringList& envChanges, int out, int errors = -1,
+            int displayFd = -1) {
     std::vector<QByteArray> argBytes, envBytes = environmentWith(envChanges);
     for (const QString& a : args)
         argBytes.push_back(a.toUtf8());
@@ -163,14 +166,14 @@ pid_t spawn(const QStringList& args, const QStringList& envChanges, int out, int
         return pid < 0 ? 0 : pid;
     // The child: only calls that are safe after a fork.
     const int none = open("/dev/null", O_RDWR);
-    if (displayFd >= 0) {
-        const int moved = displayFd == 3 ? displayFd : dup2(displayFd, 3);
-        if (moved == 3)
-            fcntl(3, F_SETFD, 0);
-    }
-    dup2(out >= 0 ? out : none, 1);
-    dup2(none, 2);
     dup2(none, 0);
+    dup2(out >= 0 ? out : none, 1);
+    dup2(errors >= 0 ? errors : none, 2);
+    if (displayFd >= 0) {
+        if (displayFd != 3)
+            dup2(displayFd, 3);
+        fcntl(3, F_SETFD, 0);
+    }
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
 }
@@ -215,8 +218,14 @@ void stopProcess(pid_t& pid) {
     pid = 0;
 }
 
-bool running(pid_t pid) {
-    return pid != 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+// Whether the process still runs; `missing` tells that it ended because its program is not
+// there to run.
+bool running(pid_t pid, bool* missing = nullptr) {
+    int status = 0;
+    const bool still = pid != 0 && waitpid(pid, &status, WNOHANG) == 0;
+    if (missing)
+        *missing = pid == 0 || (!still && WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    return still;
 }
 
 // The display numbers to try: KV_TEST_DISPLAYS ("11-19" or "11"), else the server's own choice.
@@ -248,7 +257,7 @@ bool Desktop::startServer(QString& why) {
         args << QStringLiteral("-displayfd") << QStringLiteral("3") << QStringLiteral("-screen")
              << QStringLiteral("0") << QStringLiteral("1280x1024x24") << QStringLiteral("-dpi")
              << QStringLiteral("96") << QStringLiteral("-nolisten") << QStringLiteral("tcp");
-        const pid_t server = spawn(args, {}, -1, pipeFds[1]);
+        const pid_t server = spawn(args, {}, -1, -1, pipeFds[1]);
         close(pipeFds[1]);
         // The server names its display once it takes connections; it ends at once when the
         // display is taken.
@@ -261,16 +270,22 @@ bool Desktop::startServer(QString& why) {
             named.append(c);
         }
         close(pipeFds[0]);
-        if (server != 0 && named.contains('\n')) {
+        bool isNumber = false;
+        named.trimmed().toInt(&isNumber);
+        if (server != 0 && named.contains('\n') && isNumber) {
             m_server = server;
             m_display = QLatin1Char(':') + QString::fromLatin1(named.trimmed());
             return true;
         }
-        pid_t failed = server;
+        bool missing = false;
+        pid_t failed = running(server, &missing) ? server : 0;
         stopProcess(failed);
-        why = server == 0 ? QStringLiteral("Xvfb cannot be started (is it installed?)")
-                          : QStringLiteral("Xvfb did not come up") +
-                                (number ? QStringLiteral(" on :%1").arg(*number) : QString());
+        if (missing) {
+            why = QStringLiteral("Xvfb is not installed");
+            return false;
+        }
+        why = QStringLiteral("Xvfb did not come up") +
+              (number ? QStringLiteral(" on :%1").arg(*number) : QString());
     }
     return false;
 }
@@ -287,11 +302,23 @@ bool Desktop::start(const QString& windowManager, QString& why) {
     m_home = QString::fromLatin1(home);
     const QStringList env{QStringLiteral("DISPLAY=") + m_display, QStringLiteral("HOME=") + m_home,
                           QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_DATA_HOME")};
-    m_windowManager = spawn({windowManager}, env, -1);
+    // What the window manager says goes to a file of its own, for a failure to show.
+    const QString log = m_home + QStringLiteral("/window-manager.log");
+    const int logFd = open(log.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    m_windowManager = spawn({windowManager}, env, logFd, logFd);
+    if (logFd >= 0)
+        close(logFd);
+    const auto said = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(2000))
+                                              : QString();
+    };
     // A window manager has taken the screen once it names itself on the root window.
     for (int i = 0; i < 500; ++i) {
-        if (!running(m_windowManager)) {
-            why = windowManager + QStringLiteral(" cannot be started (is it installed?)");
+        bool missing = false;
+        if (!running(m_windowManager, &missing)) {
+            why = windowManager + (missing ? QStringLiteral(" is not installed")
+                                           : QStringLiteral(" ended at once: ") + said());
             m_windowManager = 0;
             stop();
             return false;
@@ -307,7 +334,8 @@ bool Desktop::start(const QString& windowManager, QString& why) {
         }
         usleep(20000);
     }
-    why = windowManager + QStringLiteral(" did not take the screen (or xprop is missing)");
+    why = windowManager + QStringLiteral(" did not take the screen (or xprop is missing): ") +
+          said();
     stop();
     return false;
 }
@@ -332,11 +360,15 @@ QByteArray xdotool(const QStringList& args) {
 } // namespace
 
 void userClick(QWidget& control) {
+    userClick(control, control.rect().center());
+}
+
+void userClick(QWidget& control, const QPoint& at) {
     // The X server counts device pixels. It takes the move and the click in turn; waiting for
     // the move would wait for ever where the pointer stands there already.
-    const QPoint at = control.mapToGlobal(control.rect().center()) * control.devicePixelRatioF();
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    const QPoint screen = control.mapToGlobal(at) * control.devicePixelRatioF();
+    xdotool({QStringLiteral("mousemove"), QString::number(screen.x()),
+             QString::number(screen.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void userKey(const QString& keys) {
@@ -356,6 +388,20 @@ bool isActiveOnTheDesktop(const QWidget& window) {
     const unsigned long id = window.winId();
     return active && focus && active->trimmed().toULong() == id &&
            focus->trimmed().toULong() == id;
+}
+
+bool isActive(const QWidget& window) {
+    return QApplication::activeWindow() == &window && isActiveOnTheDesktop(window);
+}
+
+QWidget* boxInFront() {
+    QWidget* box = QApplication::activeModalWidget();
+    return box && box->isVisible() && isActiveOnTheDesktop(*box) ? box : nullptr;
+}
+
+bool standsAbove(const QWidget& upper, const QWidget& lower) {
+    const QList<unsigned long> stack = desktopStacking();
+    return stack.contains(lower.winId()) && stack.indexOf(upper.winId()) > stack.indexOf(lower.winId());
 }
 
 QList<unsigned long> desktopStacking() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <QDate>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -91,12 +92,19 @@ private:
 
 // The user's own input, sent to the X server as the keyboard and the mouse send it.
 void userClick(QWidget& control);      // the middle of the control
+void userClick(QWidget& control, const QPoint& at); // a point of the control
 void userKey(const QString& keys);     // X key names: "Return", "space", "Escape", "alt+F4"
 void userType(const QString& text);    // character by character
 // What the desktop says: the active window, and the window that has the keyboard.
 bool isActiveOnTheDesktop(const QWidget& window);
+// The window is active for the desktop and for the program.
+bool isActive(const QWidget& window);
+// The box, dialog or modal window in front, once the desktop has given it the keyboard.
+QWidget* boxInFront();
 // The program's windows on screen, from the bottom of the desktop's stack to the top.
 QList<unsigned long> desktopStacking();
+// `upper` stands above `lower` in the desktop's stack.
+bool standsAbove(const QWidget& upper, const QWidget& lower);
 // Lets the program run until `condition` holds; false when it did not within `ms`.
 bool waitUntil(const std::function<bool()>& condition, int ms = 10000);
 // Runs `action` once, from within whatever loop the program is in (a box's own, say), as soon

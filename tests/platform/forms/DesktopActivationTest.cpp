@@ -16,8 +16,10 @@
 
 namespace {
 
-using kvtest::isActiveOnTheDesktop;
+using kvtest::boxInFront;
+using kvtest::isActive;
 using kvtest::Once;
+using kvtest::standsAbove;
 using kvtest::userClick;
 using kvtest::userKey;
 using kvtest::userType;
@@ -50,7 +52,6 @@ struct Windows {
     forms::CommandButton mainButton{&main, 120, 120, 1215, 375, QStringLiteral("&Options")};
     forms::Form workspace{QStringLiteral("frmCurrent"), WindowClass};
     forms::TextBox catalog{&workspace, 120, 120, 1500, 315};
-    forms::CommandButton newButton{&workspace, 120, 600, 1215, 375, QStringLiteral("&New")};
     forms::Form dialog{QStringLiteral("Calendar"), WindowClass};
     forms::CommandButton cancel{&dialog, 120, 120, 1215, 375, QStringLiteral("Cancel")};
     std::function<void()> onLetter;
@@ -68,22 +69,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] {
             return isActive(w.workspace) && QApplication::focusWidget() == w.catalog.editor();
         }));
-    }
-
-    // The box, dialog or modal window in front, once the desktop has given it the keyboard.
-    static QWidget* boxInFront() {
-        QWidget* box = QApplication::activeModalWidget();
-        return box && box->isVisible() && isActiveOnTheDesktop(*box) ? box : nullptr;
-    }
-    // The window is active for the desktop and for the program.
-    static bool isActive(QWidget& window) {
-        return QApplication::activeWindow() == &window && isActiveOnTheDesktop(window);
-    }
-    // True when `upper` stands above `lower` in the desktop's stack.
-    static bool standsAbove(const QWidget& upper, const QWidget& lower) {
-        const QList<unsigned long> stack = kvtest::desktopStacking();
-        return stack.indexOf(upper.winId()) > stack.indexOf(lower.winId()) &&
-               stack.contains(lower.winId());
     }
 
     Windows w;
