@@ -255,7 +255,7 @@ TEST_F(FormFixture, PickOnlyComboKeysGoToItsHandlersAlsoWithTheListOpen) {
 
 // What the accessibility view reports of a combo's entries: showing, at their places, while
 // the list is open; not showing, and nowhere, before it first opens and after each way it
-// closes. The open list measures as Qt's own combo list.
+// closes. The open list looks as Qt's own combo list.
 TEST_F(FormFixture, OnlyAnOpenComboListShowsItsEntries) {
     QAccessible::setActive(true);
     const QStringList entries{QStringLiteral("Extreme"), QStringLiteral("Gotta do it"),
@@ -302,13 +302,15 @@ TEST_F(FormFixture, OnlyAnOpenComboListShowsItsEntries) {
             };
             expectShowing(false);
             combo.showPopup();
-            plain.showPopup();
             expectShowing(true);
-            EXPECT_EQ(combo.view()->window()->size(), plain.view()->window()->size());
-            plain.hidePopup();
-            combo.view()->setFocus();
+            QTest::keyClick(combo.view(), Qt::Key_Down);
+            const QImage shown = combo.view()->window()->grab().toImage();
             closing.close(combo);
             EXPECT_FALSE(combo.view()->isVisible());
+            plain.showPopup();
+            QTest::keyClick(plain.view(), Qt::Key_Down);
+            EXPECT_EQ(shown, plain.view()->window()->grab().toImage()) << "drawn as Qt's own list";
+            plain.hidePopup();
             expectShowing(false);
         }
     }
