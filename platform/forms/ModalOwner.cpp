@@ -56,8 +56,6 @@ ModalOwner::ModalOwner() {
             active = form;
     }
     m_window = active;
-    if (active)
-        m_focus = active->focusWidget();
 }
 
 ModalOwner::~ModalOwner() {
@@ -69,15 +67,13 @@ ModalOwner::~ModalOwner() {
     if (!m_window)
         return;
     // Once the statements after the box have run: they may hide or unload the window, and
-    // then the program's own rules say where the user goes on. Another box opened meanwhile
+    // then the program's own rules say where the user goes on, or give the focus to another
+    // of its controls, which the window then takes back with it. Another box opened meanwhile
     // gives the window back itself when it goes.
     const QPointer<QWidget> window = m_window;
-    const QPointer<QWidget> focus = m_focus;
-    QTimer::singleShot(0, window, [window, focus] {
+    QTimer::singleShot(0, window, [window] {
         if (!window || !window->isVisible() || QApplication::activeModalWidget())
             return;
-        if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
-            focus->setFocus(Qt::ActiveWindowFocusReason);
         window->raise();
         window->activateWindow();
     });

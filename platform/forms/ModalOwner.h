@@ -1,11 +1,11 @@
 #pragma once
 // The window a box, a modal window or a common dialog belongs to: the one the user was
 // working in when it opened. The box stands above it, and when the box closes that window is
-// active again with the keyboard focus on the control that had it, as Windows activates the
-// owner of a box or a dialog, whatever the desktop picks by itself. That happens once the
-// statements after the box have run; if they (or the code during the box) have hidden or
-// unloaded the window, nothing is activated here: the program's own rules say where the user
-// goes on.
+// active again with the keyboard focus on the control that had it (or the one the code gave
+// it meanwhile), as Windows activates the owner of a box or a dialog, whatever the desktop
+// picks by itself. That happens once the statements after the box have run; if they (or the
+// code during the box) have hidden or unloaded the window, nothing is activated here: the
+// program's own rules say where the user goes on.
 //     const forms::ModalOwner owner;       // before the box is made
 //     QMessageBox box(owner.window());     // ... box.exec();
 #include <QPointer>
@@ -17,8 +17,8 @@ namespace forms {
 
 class ModalOwner {
 public:
-    ModalOwner();  // the program's active window now, and its focused control
-    ~ModalOwner(); // activates them again soon, if the window is still shown then
+    ModalOwner();  // the program's active window now
+    ~ModalOwner(); // activates it again soon, if it is still shown then
     ModalOwner(const ModalOwner&) = delete;
     ModalOwner& operator=(const ModalOwner&) = delete;
 
@@ -34,7 +34,6 @@ public:
 
 private:
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
     QPointer<QWindow> m_box;
 };
 

@@ -52,6 +52,7 @@ struct Windows {
     forms::CommandButton mainButton{&main, 120, 120, 1215, 375, QStringLiteral("&Options")};
     forms::Form workspace{QStringLiteral("frmCurrent"), WindowClass};
     forms::TextBox catalog{&workspace, 120, 120, 1500, 315};
+    forms::TextBox code{&workspace, 120, 600, 1500, 315};
     forms::Form dialog{QStringLiteral("Calendar"), WindowClass};
     forms::CommandButton cancel{&dialog, 120, 120, 1215, 375, QStringLiteral("Cancel")};
     std::function<void()> onLetter;
@@ -153,6 +154,21 @@ TEST_F(DesktopTest, ABoxOfTheMainWindowStandsAboveTheWorkspaceWindows) {
     EXPECT_TRUE(above);
     EXPECT_TRUE(waitUntil([&] { return isActive(w.main); }));
     EXPECT_EQ(QApplication::focusWidget(), &w.mainButton);
+}
+
+// Where the code sends the focus after the box, the window takes it back there.
+TEST_F(DesktopTest, TheFocusTheCodeGivesAfterTheBoxStays) {
+    w.onLetter = [&] {
+        vb::MsgBox(QStringLiteral("Error: 1016\rCannot save due to an error."), vb::vbCritical,
+                   QStringLiteral("Kestrova message"));
+        w.code.SetFocus();
+    };
+    const Once answer([] { return boxInFront() != nullptr; },
+                      [] { userKey(QStringLiteral("Return")); });
+    userType(QStringLiteral("a"));
+    ASSERT_TRUE(waitUntil([&] { return answer.ran() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(waitUntil([&] { return isActive(w.workspace); }));
+    EXPECT_EQ(QApplication::focusWidget(), w.code.editor());
 }
 
 // A window the code has hidden meanwhile is not brought back: the desktop's next window
