@@ -15,6 +15,8 @@
 #include <poll.h>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -364,9 +366,23 @@ void userClick(QWidget& control) {
 }
 
 void userClick(QWidget& control, const QPoint& at) {
-    // The X server counts device pixels. It takes the move and the click in turn; waiting for
-    // the move would wait for ever where the pointer stands there already.
-    const QPoint screen = control.mapToGlobal(at) * control.devicePixelRatioF();
+    // Where the desktop has put the window, which the program may learn only later; the X
+    // server counts device pixels. It takes the move and the click in turn: waiting for the
+    // move would wait for ever where the pointer stands there already.
+    QWidget* window = control.window();
+    const QPoint inWindow = control.mapTo(window, at) * control.devicePixelRatioF();
+    const std::optional<QByteArray> info =
+        output({QStringLiteral("xwininfo"), QStringLiteral("-id"), QString::number(window->winId())});
+    QPoint origin = window->mapToGlobal(QPoint(0, 0)) * control.devicePixelRatioF();
+    if (info) {
+        const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+        const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+        const QString text = QString::fromLatin1(*info);
+        const QRegularExpressionMatch mx = x.match(text), my = y.match(text);
+        if (mx.hasMatch() && my.hasMatch())
+            origin = QPoint(mx.captured(1).toInt(), my.captured(1).toInt());
+    }
+    const QPoint screen = origin + inWindow;
     xdotool({QStringLiteral("mousemove"), QString::number(screen.x()),
              QString::number(screen.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -404,6 +420,25 @@ bool standsAbove(const QWidget& upper, const QWidget& lower) {
     return stack.contains(lower.winId()) && stack.indexOf(upper.winId()) > stack.indexOf(lower.winId());
 }
 
+std::string whoIsActive() {
+    const auto name = [](const QWidget* w) {
+        return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                              : w->objectName()) +
+                       QStringLiteral(" (%1)").arg(w->winId())
+                 : QStringLiteral("none");
+    };
+    const std::optional<QByteArray> active =
+        output({QStringLiteral("xdotool"), QStringLiteral("getactivewindow")});
+    const std::optional<QByteArray> focus =
+        output({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")});
+    return QStringLiteral("program: %1, focus in %2; desktop: active %3, keyboard %4")
+        .arg(name(QApplication::activeWindow()),
+             name(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr),
+             QString::fromLatin1(active.value_or("none").trimmed()),
+             QString::fromLatin1(focus.value_or("none").trimmed()))
+        .toStdString();
+}
+
 QList<unsigned long> desktopStacking() {
     const std::optional<QByteArray> list =
         output({QStringLiteral("xprop"), QStringLiteral("-root"),
@@ -421,15 +456,27 @@ bool waitUntil(const std::function<bool()>& condition, int ms) {
     return QTest::qWaitFor(condition, ms);
 }
 
-Once::Once(std::function<bool()> condition, std::function<void()> action)
+Once::Once(std::function<bool()> condition, std::function<void()> action, int ms)
     : m_timer(std::make_unique<QTimer>()) {
     m_timer->setInterval(20);
-    QObject::connect(m_timer.get(), &QTimer::timeout, [this, condition, action] {
-        if (!condition())
+    auto deadline = std::make_shared<QDeadlineTimer>(ms);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this, condition, action, deadline] {
+        if (condition()) {
+            m_timer->stop();
+            m_ran = true;
+            action();
+            return;
+        }
+        if (!deadline->hasExpired())
             return;
         m_timer->stop();
-        m_ran = true;
-        action();
+        ADD_FAILURE() << "the step's moment did not come: " << whoIsActive();
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->done(0);
+            else
+                box->hide();
+        }
     });
     m_timer->start();
 }

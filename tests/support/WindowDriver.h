@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <string>
 #include <sys/types.h>
 
 class QTimer;
@@ -105,13 +106,17 @@ QWidget* boxInFront();
 QList<unsigned long> desktopStacking();
 // `upper` stands above `lower` in the desktop's stack.
 bool standsAbove(const QWidget& upper, const QWidget& lower);
+// Who has the keyboard, for the program and for the desktop, as a failure's message.
+std::string whoIsActive();
 // Lets the program run until `condition` holds; false when it did not within `ms`.
 bool waitUntil(const std::function<bool()>& condition, int ms = 10000);
 // Runs `action` once, from within whatever loop the program is in (a box's own, say), as soon
-// as `condition` holds; not at all if this goes first.
+// as `condition` holds; not at all if this goes first. Where it has not run within `ms`, the
+// test fails and the box or modal window in front is closed, so that a box no one can answer
+// ends the test rather than hanging it.
 class Once {
 public:
-    Once(std::function<bool()> condition, std::function<void()> action);
+    Once(std::function<bool()> condition, std::function<void()> action, int ms = 15000);
     ~Once();
     Once(const Once&) = delete;
     Once& operator=(const Once&) = delete;

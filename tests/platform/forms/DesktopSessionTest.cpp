@@ -80,7 +80,7 @@ protected:
     template <class W> W& openFromTheNavigator(int picture, kv::WindowRef<W>& ref) {
         userClick(main().lblNavigator[picture]);
         EXPECT_TRUE(waitUntil([&] { return ref.loaded() && isActive(*ref.loaded()); }))
-            << "the window opened is the active one";
+            << "the window opened is the active one: " << kvtest::whoIsActive();
         return ref();
     }
     static void userChooseTab(forms::TabControl& tabs, int tab) {
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return answerBox.ran() && !QApplication::activeModalWidget(); }))
             << "no box came";
         EXPECT_TRUE(above) << "the box stood above the window that opened it";
-        EXPECT_TRUE(waitUntil([&] { return isActive(window); }));
+        EXPECT_TRUE(waitUntil([&] { return isActive(window); })) << kvtest::whoIsActive();
         EXPECT_EQ(QApplication::focusWidget(), &control);
     }
 };
