@@ -4,9 +4,9 @@
 // is CR LF, two characters, once the user has changed the text; until then the text reads as
 // code set it, each break as it was written (CR, LF or CR LF). MaxLength limits what the user
 // types or pastes, never what code sets: a longer text set by code stays whole, and typing
-// into it adds nothing. Change runs for every change of the text, typed or set by code. Setting Text leaves
-// the caret at its end, where the programs' key filters expect the next key. Click is a click
-// of the mouse on it.
+// into it adds nothing. Change runs for every change of the text, typed or set by code.
+// Setting Text leaves the caret at its end, where the programs' key filters expect the next
+// key. Click is a click of the mouse on it.
 #include "platform/forms/Control.h"
 
 #include <functional>

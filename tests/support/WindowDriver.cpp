@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -166,7 +167,9 @@ pid_t spawn(const QStringList& args, const QStringList& envChanges, int out, int
     const pid_t pid = fork();
     if (pid != 0)
         return pid < 0 ? 0 : pid;
-    // The child: only calls that are safe after a fork.
+    // The child: only calls that are safe after a fork. It goes when the tests go, also when
+    // they crash.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int none = open("/dev/null", O_RDWR);
     dup2(none, 0);
     dup2(out >= 0 ? out : none, 1);
@@ -371,8 +374,8 @@ void userClick(QWidget& control, const QPoint& at) {
     // move would wait for ever where the pointer stands there already.
     QWidget* window = control.window();
     const QPoint inWindow = control.mapTo(window, at) * control.devicePixelRatioF();
-    const std::optional<QByteArray> info =
-        output({QStringLiteral("xwininfo"), QStringLiteral("-id"), QString::number(window->winId())});
+    const std::optional<QByteArray> info = output(
+        {QStringLiteral("xwininfo"), QStringLiteral("-id"), QString::number(window->winId())});
     QPoint origin = window->mapToGlobal(QPoint(0, 0)) * control.devicePixelRatioF();
     if (info) {
         const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
@@ -417,7 +420,8 @@ QWidget* boxInFront() {
 
 bool standsAbove(const QWidget& upper, const QWidget& lower) {
     const QList<unsigned long> stack = desktopStacking();
-    return stack.contains(lower.winId()) && stack.indexOf(upper.winId()) > stack.indexOf(lower.winId());
+    return stack.contains(lower.winId()) &&
+           stack.indexOf(upper.winId()) > stack.indexOf(lower.winId());
 }
 
 std::string whoIsActive() {

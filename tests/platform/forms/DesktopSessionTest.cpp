@@ -100,7 +100,8 @@ protected:
                                  userKey(answer);
                              });
         act();
-        ASSERT_TRUE(waitUntil([&] { return answerBox.ran() && !QApplication::activeModalWidget(); }))
+        ASSERT_TRUE(waitUntil(
+            [&] { return answerBox.ran() && !QApplication::activeModalWidget(); }))
             << "no box came";
         EXPECT_TRUE(above) << "the box stood above the window that opened it";
         EXPECT_TRUE(waitUntil([&] { return isActive(window); })) << kvtest::whoIsActive();
