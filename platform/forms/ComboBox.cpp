@@ -6,15 +6,75 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QScopeGuard>
+#include <QPaintEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionMenuItem>
 #include <QStylePainter>
 
 namespace forms {
+
+// The combo's list. A closed list has no entries on the screen: its entries have no place
+// there, so the accessibility view reports them as not showing, as it reports the list.
+// Otherwise it looks and measures as Qt's own list of a combo.
+class ComboBox::EntryList : public QListView {
+public:
+    explicit EntryList(ComboBox* combo) : m_combo(combo) {}
+
+    // The combo measures the entries just before its list opens.
+    bool opening = false;
+
+    QRect visualRect(const QModelIndex& index) const override {
+        if (!isVisible() && !opening)
+            return QRect();
+        return QListView::visualRect(index);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        resizeContents(viewport()->width(), contentsSize().height());
+        QListView::resizeEvent(event);
+    }
+    void initViewItemOption(QStyleOptionViewItem* option) const override {
+        QListView::initViewItemOption(option);
+        option->showDecorationSelected = true;
+        option->font = m_combo->font();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionComboBox combo;
+        combo.initFrom(m_combo);
+        combo.editable = m_combo->isEditable();
+        if (m_combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &combo, m_combo)) {
+            // A list drawn as a menu fills what its entries leave empty as a menu does.
+            QStyleOptionMenuItem menu;
+            menu.initFrom(this);
+            menu.palette = palette();
+            menu.state = QStyle::State_None;
+            menu.checkType = QStyleOptionMenuItem::NotCheckable;
+            menu.menuRect = event->rect();
+            menu.maxIconWidth = 0;
+            menu.reservedShortcutWidth = 0;
+            QPainter painter(viewport());
+            m_combo->style()->drawControl(QStyle::CE_MenuEmptyArea, &menu, &painter, this);
+        }
+        QListView::paintEvent(event);
+    }
+
+private:
+    ComboBox* m_combo;
+};
 
 ComboBox::ComboBox(QWidget* parent, int left, int top, int width, int height, int style,
                    bool sorted)
     : Control(parent, left, top, width, height), m_style(style), m_sorted(sorted) {
     setMaxVisibleItems(8);
+    // The list's delegate is the combo's own choice for its style; it stays with the new list.
+    QAbstractItemDelegate* delegate = itemDelegate();
+    delegate->setParent(this);
+    m_list = new EntryList(this);
+    setView(m_list);
+    setItemDelegate(delegate);
     if (m_style == vbComboDropdown) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
@@ -199,6 +259,8 @@ void ComboBox::setItemData(int index, int data) {
 }
 
 void ComboBox::showPopup() {
+    m_list->opening = true;
+    const auto opened = qScopeGuard([this] { m_list->opening = false; });
     if (m_style == vbComboDropdownList) {
         if (!m_listWatched)
             events().watch(view(), ControlEvents::Keys);

@@ -8,7 +8,8 @@
 // combo leaves no entry chosen (ListIndex -1). While the list of a pick-only list is open, its
 // keys still go to its KeyDown and KeyPress, which may discard them there too (the keys that
 // pick from the open list, Return, Enter, F4 and Alt+Down, pick only when KeyDown lets them);
-// Escape closes the list without a pick whatever they do.
+// Escape closes the list without a pick whatever they do. A closed list's entries are not
+// on the screen, for the accessibility view too.
 #include "platform/forms/Control.h"
 
 #include <functional>
@@ -54,11 +55,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class EntryList;
+
     int findEntry(const QString& text, Qt::CaseSensitivity cs) const;
     void chooseQuietly(int index);
     void changed();
     void checkIndex(int index, int error) const;
 
+    EntryList* m_list;
     int m_style;
     bool m_sorted;
     int m_newIndex = -1;

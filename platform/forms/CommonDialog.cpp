@@ -1,8 +1,8 @@
 #include "platform/forms/CommonDialog.h"
 
+#include "platform/forms/ModalOwner.h"
 #include "platform/machine/Machine.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 #include <utility>
@@ -34,7 +34,8 @@ QString ShowOpen(const QString& filter, const QString& dialogTitle, const QStrin
         chosen = responder()({filter, dialogTitle, initDir});
     } else {
         const QString folder = initDir.isEmpty() ? QString() : win::machine::toLinuxPath(initDir);
-        chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), dialogTitle, folder,
+        const ModalOwner owner; // active again once the dialog is gone
+        chosen = QFileDialog::getOpenFileName(owner.window(), dialogTitle, folder,
                                               fileDialogFilter(filter));
     }
     return chosen.isEmpty() ? QString() : win::machine::toWindowsPath(chosen);

@@ -7,18 +7,36 @@
 
 namespace forms {
 
+namespace {
+
+// The stand-ins, and how far each is narrowed to keep the width of the face it stands for.
+struct StandIn {
+    const char* designed;
+    const char* installed;
+    int stretch; // percent of the installed face's width
+};
+constexpr StandIn StandIns[] = {
+    {"MS Sans Serif", "Liberation Sans", 100},
+    {"Arial", "Liberation Sans", 100},
+    {"Times New Roman", "Liberation Serif", 100},
+    {"Courier New", "Liberation Mono", 100},
+    // The small raster face for tight column heads: its letters are narrower than any
+    // installed face at its size.
+    {"Small Fonts", "Liberation Sans", 85},
+};
+
+const StandIn* standInOf(const QString& designedName) {
+    for (const StandIn& s : StandIns)
+        if (designedName.compare(QLatin1String(s.designed), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
 QString installedFamily(const QString& designedName) {
-    static const struct {
-        const char* designed;
-        const char* installed;
-    } map[] = {{"MS Sans Serif", "Liberation Sans"},
-               {"Arial", "Liberation Sans"},
-               {"Times New Roman", "Liberation Serif"},
-               {"Courier New", "Liberation Mono"}};
-    for (const auto& m : map)
-        if (designedName.compare(QLatin1String(m.designed), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(m.installed);
-    return designedName;
+    const StandIn* s = standInOf(designedName);
+    return s ? QString::fromLatin1(s->installed) : designedName;
 }
 
 QFont designedFont(const QString& name, double size, bool bold, bool italic, bool underline) {
@@ -36,6 +54,8 @@ QFont designedFont(const QString& name, double size, bool bold, bool italic, boo
             return e.font;
     QFont font(installedFamily(name));
     font.setPointSizeF(size);
+    if (const StandIn* s = standInOf(name); s && s->stretch != 100)
+        font.setStretch(s->stretch);
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);

@@ -8,13 +8,14 @@ class QWidget;
 
 namespace forms {
 
-// "MS Sans Serif" and "Arial" -> "Liberation Sans", "Times New Roman" -> "Liberation Serif",
-// "Courier New" -> "Liberation Mono" (names matched without regard to case); any other name
-// is returned as it is and left to the font configuration.
+// "MS Sans Serif", "Arial" and "Small Fonts" -> "Liberation Sans", "Times New Roman" ->
+// "Liberation Serif", "Courier New" -> "Liberation Mono" (names matched without regard to
+// case); any other name is returned as it is and left to the font configuration.
 QString installedFamily(const QString& designedName);
 
 // A font by its designed name and size in points (8.25, 9.75, ...); each name, size and style
-// is resolved once and the same font handed out again.
+// is resolved once and the same font handed out again. "Small Fonts" is narrowed to the width
+// of its letters, so that what fitted its designed place fits here too.
 QFont designedFont(const QString& name, double size, bool bold = false, bool italic = false,
                    bool underline = false);
 

@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Fonts.h"
 #include "platform/forms/KeyCodes.h"
+#include "platform/forms/ModalOwner.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowList.h"
 #include "platform/runtime/RuntimeError.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -53,10 +55,21 @@ QPointer<Form>& activeForm() {
     return form;
 }
 
+// The window the code showed last: the one to become active, as it would at once on Windows.
+QPointer<Form>& shownLast() {
+    static QPointer<Form> form;
+    return form;
+}
+
 } // namespace
+
+Form* ActiveForm() {
+    return activeForm();
+}
 
 Form::Form(const QString& name, const QString& windowClass, QWidget* parent)
     : QWidget(parent, Qt::Window), m_name(name), m_class(windowClass), m_backColor(vbButtonFace) {
+    ModalOwner::watchClicks();
     setObjectName(name);
     setMouseTracking(true);
     applyWindowFlags();
@@ -271,8 +284,10 @@ void Form::Load() {
 void Form::Show(int modal) {
     if (modal != vbModeless && modal != vbModal)
         invalidPropertyValue();
+    const QPointer<Form> alive(this);
     if (modal == vbModeless) {
         if (isVisible()) {
+            shownLast() = this;
             raise();
             activateWindow();
         } else {
@@ -282,8 +297,12 @@ void Form::Show(int modal) {
     }
     if (isVisible())
         throw vb::RuntimeError(400, QStringLiteral("Form already displayed; can't show modally"));
+    ModalOwner owner;
+    Load();
+    if (!alive || !m_loaded)
+        return; // the load handler unloaded the window
+    owner.standAbove(*this); // once the load has given the window its frame
     // The program's one modal loop: it ends when the window hides or unloads.
-    const QPointer<Form> alive(this);
     setWindowModality(Qt::ApplicationModal);
     show();
     if (alive && isVisible()) {
@@ -346,9 +365,10 @@ void Form::ensureClientLayout() {
 }
 
 void Form::setVisible(bool visible) {
-    if (visible && !isVisible()) {
+    const bool wasVisible = isVisible();
+    const QPointer<Form> alive(this);
+    if (visible && !wasVisible) {
         if (!m_loaded) {
-            const QPointer<Form> alive(this);
             Load();
             if (!alive || !m_loaded)
                 return; // the load handler unloaded the window
@@ -364,6 +384,16 @@ void Form::setVisible(bool visible) {
     if (visible && isVisible()) {
         win::publishWindowList();
         reportResize(); // a window loaded again shows as new
+        // A window that comes on screen is the one the user works in, whatever the desktop
+        // does with new windows. The desktop takes the request once the window is there, which
+        // need not be in the order the windows were shown: only the one shown last asks.
+        if (alive && !wasVisible) {
+            shownLast() = this;
+            QTimer::singleShot(0, this, [this] {
+                if (shownLast() == this && isVisible())
+                    activateWindow();
+            });
+        }
     }
 }
 

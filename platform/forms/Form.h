@@ -17,7 +17,10 @@
 //   sets cancel to nonzero keeps the window loaded and as it was, and Unload() returns false.
 //   An unloaded window is hidden, no longer active, and loaded again when next shown.
 // - Show: modeless, or modal (vbModal): then the other windows of the program take no input
-//   and Show returns when the window hides or unloads.
+//   and Show returns when the window hides or unloads. A window that comes on screen (by Show
+//   or made visible) becomes the active one, as does one shown again by Show; of several shown
+//   in a row, the last. A modal window stands above the window it was shown from, which is
+//   active again when it goes (ModalOwner.h).
 // - Activate and Deactivate: the window becomes, or stops being, the program's active window.
 //   Going from one of the program's windows to another runs the Deactivate of the first, then
 //   the Activate of the other. Hiding the active window by code runs its Deactivate,
@@ -223,5 +226,9 @@ private:
     int m_mousePointer = vbDefault;
     QCursor m_mouseIcon;
 };
+
+// The program's window that was active last, as its Activate and Deactivate see it: it stays
+// so while another program or a box is in front. Null when none is.
+Form* ActiveForm();
 
 } // namespace forms

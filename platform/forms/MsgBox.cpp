@@ -1,5 +1,7 @@
 #include "platform/forms/MsgBox.h"
 
+#include "platform/forms/ModalOwner.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -113,7 +115,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const QString shownTitle = title.isEmpty() ? QCoreApplication::applicationName() : title;
     if (answeredUnattended(shownTitle, prompt, buttons, set.buttons[chosen].second))
         return set.buttons[chosen].second;
-    QMessageBox box(QApplication::activeWindow());
+    const forms::ModalOwner owner; // active again once the box is gone
+    QMessageBox box(owner.window());
     box.setIcon(icon(buttons));
     box.setWindowTitle(shownTitle);
     box.setTextFormat(Qt::PlainText);

@@ -12,27 +12,32 @@ namespace forms {
 
 namespace {
 
-// Typing and pasting stop at MaxLength; what does not fit of a paste is dropped, as the
-// edit control does. Text set by code is never validated.
+// Typing and pasting stop at MaxLength: what does not fit of the characters just put in is
+// dropped, as the edit control does. What was there before stays, also a text longer than
+// MaxLength that code set; text set by code is never validated.
 class MaxLengthValidator : public QValidator {
 public:
-    MaxLengthValidator(const int& maxLength, const bool& byCode, QObject* parent)
-        : QValidator(parent), m_maxLength(maxLength), m_byCode(byCode) {}
+    MaxLengthValidator(const int& maxLength, const bool& byCode, const QString& before,
+                       QObject* parent)
+        : QValidator(parent), m_maxLength(maxLength), m_byCode(byCode), m_before(before) {}
     State validate(QString& input, int& pos) const override {
-        if (!m_byCode && m_maxLength > 0 && input.size() > m_maxLength) {
-            const int excess = static_cast<int>(input.size()) - m_maxLength;
-            const int before = std::min(excess, pos);
-            input.remove(pos - before, before);
-            pos -= before;
-            if (input.size() > m_maxLength)
-                input.truncate(m_maxLength);
-        }
+        if (m_byCode || m_maxLength <= 0 || input.size() <= m_maxLength)
+            return Acceptable;
+        // The characters put in stand between what the text still shares with the one before
+        // and the caret.
+        int kept = 0;
+        while (kept < pos && kept < m_before.size() && input.at(kept) == m_before.at(kept))
+            ++kept;
+        const int drop = std::min(static_cast<int>(input.size()) - m_maxLength, pos - kept);
+        input.remove(pos - drop, drop);
+        pos -= drop;
         return Acceptable;
     }
 
 private:
     const int& m_maxLength;
     const bool& m_byCode;
+    const QString& m_before;
 };
 
 QString normalisedBreaks(QString text) {
@@ -61,7 +66,8 @@ TextBox::TextBox(QWidget* parent, int left, int top, int width, int height, unsi
         inner = m_multi;
     } else {
         m_line = new QLineEdit(this);
-        m_line->setValidator(new MaxLengthValidator(m_maxLength, m_settingText, m_line));
+        m_line->setValidator(
+            new MaxLengthValidator(m_maxLength, m_settingText, m_lastText, m_line));
         connect(m_line, &QLineEdit::textChanged, this, [this] { editorChanged(); });
         inner = m_line;
     }
@@ -87,16 +93,23 @@ QString TextBox::editorText() const {
 }
 
 QString TextBox::Text() const {
-    QString text = editorText();
-    if (m_multi)
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString shown = editorText();
+    if (!m_multi)
+        return shown;
+    // Untouched, the box gives back the text as code set it, line breaks and all.
+    if (m_codeText && shown == m_codeShown)
+        return *m_codeText;
+    QString text = shown;
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;
 }
 
 void TextBox::setText(const QString& text) {
     m_settingText = true;
     if (m_multi) {
-        m_multi->setPlainText(normalisedBreaks(text));
+        m_codeShown = normalisedBreaks(text);
+        m_codeText = text;
+        m_multi->setPlainText(m_codeShown);
         m_multi->moveCursor(QTextCursor::End);
     } else {
         m_line->setText(text);
@@ -145,26 +158,43 @@ void TextBox::setMaxLength(int length) {
     m_maxLength = std::max(0, length);
 }
 
+namespace {
+
+// How many characters of the text the line break at `at` takes: CR LF two, CR or LF alone one,
+// and any other character one.
+int widthAt(const QString& text, int at) {
+    return text.at(at) == QLatin1Char('\r') && at + 1 < text.size() &&
+                   text.at(at + 1) == QLatin1Char('\n')
+               ? 2
+               : 1;
+}
+
+} // namespace
+
+// Each line break of Text() is one character of the editor, whatever it is written with.
 int TextBox::toTextPos(int editorPos) const {
     if (!m_multi)
         return editorPos;
-    const QString plain = editorText();
-    return editorPos + static_cast<int>(plain.left(editorPos).count(QLatin1Char('\n')));
+    const QString text = Text();
+    int pos = 0;
+    for (int shown = 0; shown < editorPos && pos < text.size(); ++shown)
+        pos += widthAt(text, pos);
+    return pos;
 }
 
 int TextBox::toEditorPos(int textPos) const {
     if (!m_multi)
         return std::clamp(textPos, 0, static_cast<int>(m_line->text().size()));
-    const QString plain = editorText();
-    int counted = 0, pos = 0;
-    while (pos < plain.size()) {
-        const int width = plain.at(pos) == QLatin1Char('\n') ? 2 : 1;
-        if (counted + width > textPos)
+    const QString text = Text();
+    int pos = 0, shown = 0;
+    while (pos < text.size()) {
+        const int width = widthAt(text, pos);
+        if (pos + width > textPos)
             break;
-        counted += width;
-        ++pos;
+        pos += width;
+        ++shown;
     }
-    return pos;
+    return shown;
 }
 
 int TextBox::SelStart() const {

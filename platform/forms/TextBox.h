@@ -1,13 +1,16 @@
 #pragma once
 // A text box: one line (QLineEdit) or several (QPlainTextEdit), chosen when it is made.
 // Text, SelStart and SelLength count as the programs count: a line break of a multi-line box
-// is CR LF, two characters. MaxLength limits what the user types or pastes, never what code
-// sets. Change runs for every change of the text, typed or set by code. Setting Text leaves
-// the caret at its end, where the programs' key filters expect the next key. Click is a click
-// of the mouse on it.
+// is CR LF, two characters, once the user has changed the text; until then the text reads as
+// code set it, each break as it was written (CR, LF or CR LF). MaxLength limits what the user
+// types or pastes, never what code sets: a longer text set by code stays whole, and typing
+// into it adds nothing. Change runs for every change of the text, typed or set by code.
+// Setting Text leaves the caret at its end, where the programs' key filters expect the next
+// key. Click is a click of the mouse on it.
 #include "platform/forms/Control.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QLineEdit;
@@ -68,6 +71,8 @@ private:
     int m_maxLength = 0;
     int m_alignment = vbLeftJustify;
     QString m_lastText;
+    std::optional<QString> m_codeText; // a multi-line text as code set it
+    QString m_codeShown;               // the same with its breaks as the editor holds them
     bool m_settingText = false;
     std::pair<int, int> m_lastEdit{0, 0}; // position and length of the last insertion
 };

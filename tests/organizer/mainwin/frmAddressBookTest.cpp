@@ -2,6 +2,7 @@
 #include "organizer/mainwin/frmAddressBook.h"
 #include "tests/organizer/core/OrganizerTest.h"
 #include "tests/platform/shell/ShellRecorder.h"
+#include "tests/support/Printers.h"
 #include "tests/support/WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,21 @@ protected:
         sqlite3_finalize(st);
         sqlite3_close(db);
         return list;
+    }
+    // One column of an entry as the file holds it.
+    QString stored(int id, const char* column) {
+        sqlite3* db = nullptr;
+        sqlite3_open(linuxPath(q("kvab.dbf")).toUtf8().constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray query = QByteArray("SELECT ") + column +
+                                 " FROM \"Address Book\" WHERE id = " + QByteArray::number(id);
+        sqlite3_prepare_v2(db, query.constData(), -1, &st, nullptr);
+        QString text;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return text;
     }
     static QStringList lines(const kv::frmAddressBook& book) {
         QStringList list;
@@ -270,6 +286,31 @@ TEST_F(AddressBookTest, ChoosingALineLoadsItASecondLaterOrAtOnce) {
     kvtest::press(book.lstNameList, Qt::Key_Return);
     EXPECT_FALSE(book.tmrRetrieve.isRunning());
     EXPECT_EQ(book.tbxPhoneNumber.Text(), q(" (555) 123-4567"));
+}
+
+// An Apply writes back what the user left alone as it was stored: a note with LF breaks from
+// another program, an extension longer than the box takes.
+TEST_F(AddressBookTest, ApplyKeepsWhatTheUserDidNotChange) {
+    sql("INSERT INTO \"Address Book\" (id, last, first, ext, note) VALUES "
+        "(1, 'Doe', 'Jane', '12345678', 'Room 12\nSecond floor\n'), "
+        "(2, 'Roe', 'Ann', '1', 'Room 3\nBack door')");
+    kv::frmAddressBook& book = open();
+    show(book, q("Doe,Jane"));
+    kvtest::type(book.tbxFirst, q("t"));
+    kvtest::press(book.tbxExtension, Qt::Key_End);
+    kvtest::type(book.tbxExtension, q("9")); // the box is full: nothing is added
+    kvtest::click(book.cmdApply);
+    EXPECT_EQ(stored(1, "first"), q("Janet"));
+    EXPECT_EQ(stored(1, "ext"), q("12345678"));
+    EXPECT_EQ(stored(1, "note"), q("Room 12\nSecond floor\n"));
+
+    // A note the user changes is written with the box's own breaks.
+    show(book, q("Roe,Ann"));
+    kvtest::press(book.tbxNote, Qt::Key_End, Qt::ControlModifier);
+    kvtest::type(book.tbxNote, q("s"));
+    kvtest::click(book.cmdApply);
+    EXPECT_EQ(stored(2, "note"), q("Room 3\r\nBack doors"));
+    EXPECT_EQ(stored(2, "ext"), q("1"));
 }
 
 TEST_F(AddressBookTest, ApplyNeedsALastNameAndClosingAsksAboutChanges) {

@@ -5,6 +5,10 @@
 #include "platform/forms/TextBox.h"
 #include "tests/platform/forms/FormsFixture.h"
 
+#include <optional>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 namespace {
 
 using kvtest::FormFixture;
@@ -25,6 +29,35 @@ TEST_F(FormFixture, CheckBoxClickRunsWhenTheValueChangesByCodeOrUser) {
     chk.onKeyPress = [](int& keyAscii) { keyAscii = 0; };
     QTest::keyClick(&chk, Qt::Key_Space);
     EXPECT_EQ(chk.Value(), forms::CheckBox::vbGrayed);
+}
+
+// A check box fills itself with its BackColor, the button face unless set, over whatever its
+// window shows behind it; its box stays white.
+TEST_F(FormFixture, CheckBoxPaintsItsOwnBackColor) {
+    const struct {
+        long windowColour;
+        std::optional<long> checkColour; // unset: as designed
+        QColor painted;
+    } cases[] = {
+        {0x00800000L, std::nullopt, forms::vbColor(forms::vbButtonFace)}, // on a navy window
+        {forms::vbButtonFace, std::nullopt, forms::vbColor(forms::vbButtonFace)},
+        {0x00800000L, 0x0000FFFFL, QColor(0xFF, 0xFF, 0)},
+    };
+    for (const auto& c : cases) {
+        const int row = int(&c - cases);
+        form.setBackColor(c.windowColour);
+        forms::CheckBox chk(&form, 120, 120, 2000, 255, QStringLiteral("Disable Sound"));
+        if (c.checkColour)
+            chk.setBackColor(*c.checkColour);
+        EXPECT_EQ(chk.BackColor(), c.checkColour.value_or(forms::vbButtonFace)) << row;
+        chk.show();
+        const QImage shown = chk.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 2, shown.height() / 2), c.painted) << row;
+        QStyleOptionButton option;
+        option.initFrom(&chk);
+        const QRect box = chk.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &chk);
+        EXPECT_EQ(shown.pixelColor(box.center()), forms::vbColor(forms::vbWindowBackground)) << row;
+    }
 }
 
 TEST_F(FormFixture, OptionButtonsOfAContainerExcludeEachOther) {

@@ -24,11 +24,37 @@ TEST(Fonts, DesignedNamesMapToInstalledMetricCompatibleFonts) {
     } cases[] = {{"MS Sans Serif", "Liberation Sans"},
                  {"arial", "Liberation Sans"},
                  {"Times New Roman", "Liberation Serif"},
-                 {"Courier New", "Liberation Mono"}};
+                 {"Courier New", "Liberation Mono"},
+                 {"Small Fonts", "Liberation Sans"}};
     for (const auto& c : cases) {
         const QFont font = forms::designedFont(QString::fromLatin1(c.designed), 9.75, true);
         EXPECT_EQ(QFontInfo(font).family(), QString::fromLatin1(c.installed)) << c.designed;
         EXPECT_TRUE(font.bold());
+    }
+}
+
+// Heads set in the small face fit the columns they were designed for: no word is wider than
+// its label, and the lines it wraps into fit its height.
+TEST_F(FormFixture, SmallFontsHeadsFitTheirDesignedColumns) {
+    const struct {
+        const char* caption;
+        int width, height; // twips
+    } heads[] = {{" Requirement area ", 1110, 390},
+                 {" Needed ", 540, 390},
+                 {" Completed ", 630, 390},
+                 {" Still left ", 510, 390}};
+    for (const auto& h : heads) {
+        forms::Label head(&form, 60, 225, h.width, h.height, QString::fromLatin1(h.caption));
+        head.setDesignedFont(QStringLiteral("Small Fonts"), 6.75);
+        EXPECT_EQ(head.FontName(), QStringLiteral("Small Fonts"));
+        const QFontMetrics metrics(head.font());
+        const QRect inside = head.contentsRect();
+        for (const QString& word :
+             QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), inside.width()) << h.caption;
+        const QRect wrapped = metrics.boundingRect(inside, Qt::TextWordWrap, head.text());
+        EXPECT_LE(wrapped.width(), inside.width()) << h.caption;
+        EXPECT_LE(wrapped.height(), inside.height()) << h.caption;
     }
 }
 

@@ -3,6 +3,9 @@
 #include "tests/platform/forms/FormsFixture.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <functional>
+#include <string>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -246,6 +249,69 @@ TEST_F(FormFixture, PickOnlyComboKeysGoToItsHandlersAlsoWithTheListOpen) {
                   discard ? QStringLiteral("Extreme") : QStringLiteral("Gotta do it"));
         if (discard) {
             EXPECT_EQ(typed, (QStringList{"99", "13"}));
+        }
+    }
+}
+
+// What the accessibility view reports of a combo's entries: showing, at their places, while
+// the list is open; not showing, and nowhere, before it first opens and after each way it
+// closes. The open list looks as Qt's own combo list.
+TEST_F(FormFixture, OnlyAnOpenComboListShowsItsEntries) {
+    QAccessible::setActive(true);
+    const QStringList entries{QStringLiteral("Extreme"), QStringLiteral("Gotta do it"),
+                              QStringLiteral("Choice")};
+    const struct {
+        const char* how;
+        std::function<void(ComboBox&)> close;
+    } closings[] = {
+        {"hidden by code", [](ComboBox& c) { c.hidePopup(); }},
+        {"Escape", [](ComboBox& c) { QTest::keyClick(c.view(), Qt::Key_Escape); }},
+        {"a pick", [](ComboBox& c) { QTest::keyClick(c.view(), Qt::Key_Return); }},
+    };
+    for (int style : {ComboBox::vbComboDropdown, ComboBox::vbComboDropdownList}) {
+        for (const auto& closing : closings) {
+            SCOPED_TRACE(std::to_string(style) + " " + closing.how);
+            ComboBox combo(&form, 120, 120, 2000, 315, style);
+            QComboBox plain(&form);
+            plain.setGeometry(combo.geometry().translated(0, 40));
+            plain.setFont(combo.font());
+            plain.setEditable(combo.isEditable());
+            for (const QString& entry : entries) {
+                combo.AddItem(entry);
+                plain.addItem(entry);
+            }
+            combo.show();
+            plain.show();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo.view());
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->childCount(), 3);
+            auto expectShowing = [&](bool showing) {
+                EXPECT_EQ(list->state().invisible, !showing);
+                for (int i = 0; i < list->childCount(); ++i) {
+                    QAccessibleInterface* entry = list->child(i);
+                    EXPECT_EQ(entry->text(QAccessible::Name), entries[i]);
+                    EXPECT_EQ(entry->state().invisible, !showing) << i;
+                    const QRect popup(combo.view()->mapToGlobal(QPoint(0, 0)),
+                                      combo.view()->size());
+                    if (showing) {
+                        EXPECT_TRUE(popup.intersects(entry->rect())) << i;
+                    } else {
+                        EXPECT_TRUE(entry->rect().isEmpty()) << i;
+                    }
+                }
+            };
+            expectShowing(false);
+            combo.showPopup();
+            expectShowing(true);
+            QTest::keyClick(combo.view(), Qt::Key_Down);
+            const QImage shown = combo.view()->window()->grab().toImage();
+            closing.close(combo);
+            EXPECT_FALSE(combo.view()->isVisible());
+            plain.showPopup();
+            QTest::keyClick(plain.view(), Qt::Key_Down);
+            EXPECT_EQ(shown, plain.view()->window()->grab().toImage()) << "drawn as Qt's own list";
+            plain.hidePopup();
+            expectShowing(false);
         }
     }
 }

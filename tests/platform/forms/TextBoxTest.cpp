@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,15 +35,23 @@ TEST_F(FormFixture, MaxLengthHoldsTypingAndPastingButNotCode) {
 TEST_F(FormFixture, MultiLineBreaksAreCrLfAndCountTwice) {
     TextBox box(&form, 120, 120, 3000, 900, TextBox::MultiLine);
     box.show();
+    // Untouched, the text reads as code wrote it and each break counts as written.
     box.setText(QStringLiteral("one\rtwo\nthree\r\nfour"));
-    EXPECT_EQ(box.Text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
-
-    box.setSelStart(5); // "t" of "two", behind CR LF
+    EXPECT_EQ(box.Text(), QStringLiteral("one\rtwo\nthree\r\nfour"));
+    box.setSelStart(8); // "t" of "three", behind LF
+    box.setSelLength(5);
+    EXPECT_EQ(box.SelText(), QStringLiteral("three"));
+    box.setSelStart(4);
     box.setSelLength(3);
     EXPECT_EQ(box.SelText(), QStringLiteral("two"));
+
+    // Once changed, every break is CR LF and counts twice.
     box.setSelText(QStringLiteral("2"));
     EXPECT_EQ(box.Text(), QStringLiteral("one\r\n2\r\nthree\r\nfour"));
     EXPECT_EQ(box.SelStart(), 6);
+    box.setSelStart(5);
+    box.setSelLength(1);
+    EXPECT_EQ(box.SelText(), QStringLiteral("2"));
 
     box.setMaxLength(static_cast<int>(box.Text().size()) +
                      1); // room for one character, not a break
@@ -50,6 +60,48 @@ TEST_F(FormFixture, MultiLineBreaksAreCrLfAndCountTwice) {
     EXPECT_EQ(box.Text(), QStringLiteral("one\r\n2\r\nthree\r\nfour"));
     QTest::keyClick(box.editor(), Qt::Key_X);
     EXPECT_EQ(box.Text(), QStringLiteral("onex\r\n2\r\nthree\r\nfour"));
+}
+
+// What code put into a box is what the box gives back until the user changes it, whatever its
+// breaks and its length: only the user's own typing is held to CR LF and to MaxLength.
+TEST_F(FormFixture, TextSetByCodeStaysAsItWasUntilTheUserChangesIt) {
+    const struct {
+        const char* rule;
+        unsigned options;
+        QString text;
+        int maxLength;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys; // typed from the start
+        QString expected;
+    } cases[] = {
+        {"untouched LF breaks", TextBox::MultiLine, "a\nb\nc", 0, {}, "a\nb\nc"},
+        {"untouched CR breaks", TextBox::MultiLine, "a\rb\r\nc", 0, {}, "a\rb\r\nc"},
+        {"typed: every break CR LF", TextBox::MultiLine, "a\nb", 0, {{Qt::Key_X, {}}}, "xa\r\nb"},
+        {"typed and taken back", TextBox::MultiLine, "a\nb", 0,
+         {{Qt::Key_X, {}}, {Qt::Key_Backspace, {}}}, "a\nb"},
+        {"too long: typing adds nothing", TextBox::SingleLine, "12345678", 5,
+         {{Qt::Key_End, {}}, {Qt::Key_9, {}}}, "12345678"},
+        {"too long: typing in front adds nothing", TextBox::SingleLine, "12345678", 5,
+         {{Qt::Key_0, {}}}, "12345678"},
+        {"too long: Backspace takes one", TextBox::SingleLine, "12345678", 5,
+         {{Qt::Key_End, {}}, {Qt::Key_Backspace, {}}}, "1234567"},
+        {"too long: typing over a selection", TextBox::SingleLine, "12345678", 5,
+         {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_9, {}}}, "9"},
+        {"too long, several lines", TextBox::MultiLine, "1234\n5678", 5,
+         {{Qt::Key_End, {}}, {Qt::Key_9, {}}}, "1234\n5678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        TextBox box(&form, 120, 120, 3000, 900, c.options);
+        box.show();
+        box.setMaxLength(c.maxLength);
+        box.setText(c.text);
+        EXPECT_EQ(box.Text(), c.text);
+        box.setFocus();
+        box.setSelStart(0);
+        for (const auto& [key, modifiers] : c.keys)
+            QTest::keyClick(box.editor(), key, modifiers);
+        EXPECT_EQ(box.Text(), c.expected);
+    }
 }
 
 TEST_F(FormFixture, TextAfterKeyIsWhatTypingWouldLeave) {
