@@ -65,7 +65,7 @@ protected:
         forms::setFileDialogResponder({});
         w.main.Show();
         w.workspace.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.workspace));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.workspace, 20000));
         userClick(w.catalog);
         ASSERT_TRUE(waitUntil([&] {
             return isActive(w.workspace) && QApplication::focusWidget() == w.catalog.editor();

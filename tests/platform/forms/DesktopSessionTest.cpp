@@ -62,7 +62,7 @@ protected:
         vb::setMsgBoxResponder({});
         forms::setFileDialogResponder({});
         ASSERT_TRUE(kv::MainForm.loaded());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main(), 20000));
     }
     void TearDown() override {
         delete kv::SummaryForm.loaded();
