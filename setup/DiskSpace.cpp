@@ -141,7 +141,11 @@ void MeasureSection(const QString& section) {
         std::int64_t rounded;
         std::size_t target; // the target whose present size the need is measured against
     };
-    std::vector<QString> targets;
+    struct Target {
+        QString dir;
+        QString name;
+    };
+    std::vector<Target> targets;
     std::vector<Need> needs;
     std::optional<vb::RuntimeError> failure;
     try {
@@ -156,7 +160,7 @@ void MeasureSection(const QString& section) {
                     drive = addDrive(record.TargetDir.left(1));
                 rounded = roundToCluster(record.FileSize, drive);
                 SectionBytes += rounded;
-                targets.push_back(record.TargetDir + record.DestName);
+                targets.push_back({record.TargetDir, record.DestName});
             }
             if (!record.Split && drive >= 0) {
                 if (LastLineSplit && JoinFileSpace < rounded)
@@ -168,8 +172,14 @@ void MeasureSection(const QString& section) {
         failure = e;
     }
     std::vector<std::int64_t> present(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        present[i] = PresentFileLength(targets[i]);
+    // Each target's path is spelled in the one text, which keeps its room from target to target.
+    QString path;
+    path.reserve(260);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        path.truncate(0);
+        path.append(targets[i].dir).append(targets[i].name);
+        present[i] = PresentFileLength(path);
+    }
     for (const Need& need : needs)
         DriveSpaceTable[std::size_t(need.drive)].NeededBytes +=
             std::max<std::int64_t>(need.rounded - present[need.target], 0);

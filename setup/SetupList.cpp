@@ -10,10 +10,14 @@
 #include "setup/SetupRegistry.h"
 
 #include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <QFile>
 #include <QHash>
+#include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
 
 namespace kvsetup {
 
@@ -70,17 +74,37 @@ using IniSections = QHash<QString, QHash<QString, QString>>;
 
 // Set when a reading pass begins: the pass reads the file as it is then.
 bool forgetList = false;
+// A folder a line names, as a pass takes it: its macro expanded and, once accepted, normalised.
+struct PassFolder {
+    QString expanded;
+    QString normal; // empty until the folder was accepted
+};
+// Folders are found by the text of a line's field, without a copy of it.
+struct FieldHash {
+    using is_transparent = void;
+    std::size_t operator()(QStringView text) const {
+        return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), text.size()));
+    }
+};
+struct FieldEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
 // While a pass over a section runs, the list it reads and the folders its lines name are
 // taken as they were at its first line: a long list is not looked up again for every line.
 struct Pass {
     bool running = false;
     QString windowsPath;
     QString native;
-    QString section;                  // the section as the caller names it
-    QString sectionKey;               // and as the list's table holds it
-    QString lineKey;                  // "file<n>", rewritten for every line
-    QHash<QString, QString> folders;  // a line's folder as written -> as normalised
-    QHash<QString, QString> expanded; // and with its macro expanded
+    QString section;    // the section as the caller names it
+    QString sectionKey; // and as the list's table holds it
+    QString lineKey;    // "file<n>", rewritten for every line
+    // The section's lines in the list as read when `linesReading` was its reading.
+    const QHash<QString, QString>* lines = nullptr;
+    std::uint64_t linesReading = 0;
+    // By a line's folder as written.
+    std::unordered_map<QString, PassFolder, FieldHash, FieldEqual> folders;
+    PassFolder* folder = nullptr; // the folder of the line being read
 };
 Pass pass;
 
@@ -99,67 +123,94 @@ bool settledBefore(const timespec& time, const timespec& than) {
 // would otherwise read the whole file again. A pass reads the file as it is when the pass
 // begins: the kept text serves it only when the file is the same one, unchanged, and its times
 // are old enough to prove that no change since the reading could have kept them.
+struct KeptList {
+    QString path;
+    bool valid = false;
+    bool there = false;
+    bool settled = false;
+    struct stat st {};
+    IniSections sections;
+    std::uint64_t reading = 0; // counts the readings, so a pass can tell its text is still kept
+};
+KeptList kept;
+
 const IniSections& readList(const QString& native, bool check) {
-    struct Cached {
-        QString path;
-        bool valid = false;
-        bool there = false;
-        bool settled = false;
-        struct stat st {};
-        IniSections sections;
-    };
-    static Cached cache;
     const bool passBegins = forgetList;
     forgetList = false;
-    if (!check && !passBegins && cache.valid && cache.path == native)
-        return cache.sections;
+    if (!check && !passBegins && kept.valid && kept.path == native)
+        return kept.sections;
     struct stat st {};
     const bool there = ::stat(QFile::encodeName(native).constData(), &st) == 0;
     const bool same =
-        cache.valid && cache.path == native && there == cache.there &&
-        (!there || (st.st_dev == cache.st.st_dev && st.st_ino == cache.st.st_ino &&
-                    st.st_size == cache.st.st_size && sameTime(st.st_mtim, cache.st.st_mtim) &&
-                    sameTime(st.st_ctim, cache.st.st_ctim)));
-    if (same && (!passBegins || !there || cache.settled))
-        return cache.sections;
+        kept.valid && kept.path == native && there == kept.there &&
+        (!there || (st.st_dev == kept.st.st_dev && st.st_ino == kept.st.st_ino &&
+                    st.st_size == kept.st.st_size && sameTime(st.st_mtim, kept.st.st_mtim) &&
+                    sameTime(st.st_ctim, kept.st.st_ctim)));
+    if (same && (!passBegins || !there || kept.settled))
+        return kept.sections;
     timespec reading{};
     ::clock_gettime(CLOCK_REALTIME, &reading);
-    cache.sections = win::machine::readIniFile(native);
-    cache.path = native;
-    cache.valid = true;
-    cache.there = there;
-    cache.st = st;
-    cache.settled =
+    kept.sections = win::machine::readIniFile(native);
+    ++kept.reading;
+    kept.path = native;
+    kept.valid = true;
+    kept.there = there;
+    kept.st = st;
+    kept.settled =
         there && settledBefore(st.st_mtim, reading) && settledBefore(st.st_ctim, reading);
-    return cache.sections;
+    return kept.sections;
 }
 
 } // namespace
 
 namespace {
 
-// A key's value; the section and the key come lower-cased, as the list's table holds them.
-QString readListValue(const QString& file, const QString& sectionKey, const QString& key) {
+// A section of a list, lower-cased as the list's table holds it; none when it is not there.
+const QHash<QString, QString>* listSection(const QString& file, const QString& sectionKey) {
     const bool sameList = pass.running && !forgetList && file == pass.windowsPath;
     const QString native = sameList ? pass.native : win::machine::toLinuxPath(file);
     if (native.isEmpty())
-        return QString();
+        return nullptr;
     const IniSections& ini = readList(native, !sameList);
     if (pass.running && !sameList && file == SetupListPath) {
         pass.windowsPath = file;
         pass.native = native;
     }
-    const auto s = ini.find(sectionKey);
-    if (s == ini.end())
+    const auto s = ini.constFind(sectionKey);
+    return s == ini.constEnd() ? nullptr : &*s;
+}
+
+// A key's value in a section as the profile reader gives it; the key comes lower-cased.
+QString sectionValue(const QHash<QString, QString>* section, const QString& key) {
+    if (!section)
         return QString();
-    QString value = s->value(key);
+    const auto found = section->constFind(key);
+    if (found == section->constEnd())
+        return QString();
+    // Cut as a view, so a value that needs no cut is handed on without a copy.
+    QStringView value(*found);
     // The profile reader drops one pair of quotes around a whole value.
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
-    value = common::CutAtNul(value.left(254));
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.sliced(1, value.size() - 2);
+    value = value.left(254);
+    // A NUL in a value is rare: looked for in one sweep before the value is cut at it.
+    bool nul = false;
+    for (const QChar c : value)
+        nul |= c.isNull();
+    if (nul)
+        value.truncate(value.indexOf(QChar(0)));
     while (!value.isEmpty() && value.back().isSpace())
         value.chop(1);
-    return value;
+    return value.size() == found->size() ? *found : value.toString();
+}
+
+// The section a pass reads, looked up once while the list's text stays kept.
+const QHash<QString, QString>* passSection() {
+    if (!pass.lines || pass.linesReading != kept.reading) {
+        pass.lines = listSection(SetupListPath, pass.sectionKey);
+        pass.linesReading = kept.reading;
+    }
+    return pass.lines;
 }
 
 // The key of file line n, written into the pass's own text: a long list does not build a
@@ -179,29 +230,32 @@ const QString& fileLineKey(int n) {
 
 // A folder's macro is expanded once in a pass: the folders it names stay as they were at the
 // pass's first line.
-QString expandPassMacros(const QString& dir) {
-    const auto known = pass.expanded.constFind(dir);
-    if (known != pass.expanded.constEnd())
-        return *known;
-    return *pass.expanded.insert(dir, ExpandDirMacros(dir));
+QString expandPassMacros(QStringView dir) {
+    auto known = pass.folders.find(dir);
+    if (known == pass.folders.end()) {
+        const QString field = dir.toString();
+        known = pass.folders.emplace(field, PassFolder{ExpandDirMacros(field), QString()}).first;
+    }
+    pass.folder = &known->second;
+    return known->second.expanded;
 }
 
-// A folder is normalised once in a pass, however many lines name it.
+// A folder is normalised once in a pass, however many lines name it: the line's folder as
+// its macro was just expanded is the one the pass keeps.
 QString normalizePassFolder(const QString& dir) {
-    const auto known = pass.folders.constFind(dir);
-    if (known != pass.folders.constEnd())
-        return *known;
-    const QString normal = NormalizeDirPath(dir, false, false);
-    // Only a folder that was accepted: a refusal is asked again.
-    if (!normal.isEmpty())
-        pass.folders.insert(dir, normal);
-    return normal;
+    PassFolder* folder = std::exchange(pass.folder, nullptr);
+    if (!folder || folder->expanded != dir)
+        return NormalizeDirPath(dir, false, false);
+    // Only a folder that was accepted is kept: a refusal is asked again.
+    if (folder->normal.isEmpty())
+        folder->normal = NormalizeDirPath(dir, false, false);
+    return folder->normal;
 }
 
 } // namespace
 
 QString ReadListKey(const QString& file, const QString& section, const QString& key) {
-    return readListValue(file, section.toLower(), key.toLower());
+    return sectionValue(listSection(file, section.toLower()), key.toLower());
 }
 
 void ReportInvalidListLine(const QString& section, const QString& line) {
@@ -226,8 +280,9 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
     if (pass.section != section || pass.sectionKey.isEmpty()) {
         pass.section = section;
         pass.sectionKey = section.toLower();
+        pass.lines = nullptr;
     }
-    const QString line = readListValue(SetupListPath, pass.sectionKey, fileLineKey(n));
+    const QString line = sectionValue(passSection(), fileLineKey(n));
     if (line.isEmpty()) {
         pass = Pass();
         if (!SplitChain.isEmpty()) {

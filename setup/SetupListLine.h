@@ -36,7 +36,7 @@ void SetVersion(win::VS_FIXEDFILEINFO& v, int major, int minor, int build, int r
 
 struct ListLineRules {
     // The directory field with its macro expanded.
-    std::function<QString(const QString& field)> expandDirMacros;
+    std::function<QString(QStringView field)> expandDirMacros;
     // The expanded directory as a full path with a trailing backslash, "" when invalid.
     std::function<QString(const QString& directory)> normalizeDir;
 };

@@ -26,7 +26,7 @@ namespace {
 // machine.
 bool localFileSystem(const QString& folder) {
     struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+    if (::statfs(NativePath(folder).c_str(), &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:     // ext2, ext3, ext4
@@ -211,7 +211,7 @@ private:
             }
             // A link in the path would lead elsewhere without a word to the folders watched.
             // Files with no name in the folder (a copy still being written) go unreported.
-            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+            const int wd = ::inotify_add_watch(fd_, NativePath(path).c_str(),
                                                kNames | kGone | IN_ATTRIB | IN_ONLYDIR |
                                                    IN_DONT_FOLLOW | IN_MASK_ADD | IN_EXCL_UNLINK);
             if (wd < 0)
@@ -246,7 +246,7 @@ private:
         QString path = QStringLiteral("/");
         const QStringList names = top.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < names.size(); ++i) {
-            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+            const int wd = ::inotify_add_watch(fd_, NativePath(path).c_str(),
                                                kGone | IN_ONLYDIR | IN_DONT_FOLLOW | IN_MASK_ADD);
             if (wd < 0)
                 return false;

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <map>
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
 #include <QString>
@@ -33,10 +34,49 @@ IniSections machineFile(const QString& name);
 void appendName(QString& folder, const QString& name);
 QString joinLinux(QString folder, const QString& name);
 
+// A Linux path as the system calls take it. The paths asked about are mostly short and plain
+// ASCII, whose bytes are their characters: those are spelled on the stack, without a
+// conversion and a copy on the heap for each look.
+class NativePath {
+public:
+    explicit NativePath(QStringView path) {
+        if (!spellPlain(path)) {
+            encoded_ = QFile::encodeName(path.toString());
+            text_ = encoded_.constData();
+        }
+    }
+    NativePath(const NativePath&) = delete;
+    NativePath& operator=(const NativePath&) = delete;
+    const char* c_str() const { return text_; }
+
+private:
+    // Two sweeps without a branch per character, which the compiler does many at a time.
+    bool spellPlain(QStringView path) {
+        const qsizetype n = path.size();
+        if (n >= qsizetype(sizeof plain_))
+            return false;
+        const char16_t* in = path.utf16();
+        char16_t all = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            all |= in[i];
+        if (all >= 0x80)
+            return false;
+        for (qsizetype i = 0; i < n; ++i)
+            plain_[i] = char(in[i]);
+        plain_[n] = 0;
+        text_ = plain_;
+        return true;
+    }
+
+    char plain_[512];
+    QByteArray encoded_;
+    const char* text_ = nullptr;
+};
+
 // Hands each name in a folder, without "." and "..", to `take`, read straight from the
 // folder: nothing is looked up about each entry. False when the folder cannot be read.
 template <typename Take> bool readFolderNames(const QString& folder, Take&& take) {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(NativePath(folder).c_str());
     if (!dir)
         return false;
     while (const dirent* entry = ::readdir(dir)) {

@@ -78,7 +78,7 @@ QString keptRoot(const Drive& d) {
 // there.
 bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
     struct stat st {};
-    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
+    const bool there = ::stat(NativePath(linuxPath).c_str(), &st) == 0;
     if (there && found)
         *found = st;
     return there;
@@ -100,43 +100,61 @@ bool isSeparator(QChar c) {
 }
 
 // A full path of plain names ("C:\\A\\B.TXT", no "." or ".."), spelled on Linux as it stands;
-// false for any other path.
+// false for any other path. Every full path a program names goes through here first, so the
+// path is swept without a branch for each character where it can be.
 bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& onLinux) {
-    if (windowsPath.size() < 3 || windowsPath.at(1) != QLatin1Char(':') ||
-        !isDriveLetter(windowsPath.at(0)) || !isSeparator(windowsPath.at(2)))
+    const QStringView path(windowsPath);
+    const qsizetype n = path.size();
+    if (n < 3 || path[1] != u':' || !isDriveLetter(path[0]) || !isSeparator(path[2]))
         return false;
-    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
-        if (windowsPath.at(i) != QLatin1Char('.') || !isSeparator(windowsPath.at(i - 1)))
+    const char16_t* in = path.utf16();
+    // A name that begins with a dot is rare: looked for in one sweep, then taken apart.
+    bool dotName = false;
+    for (qsizetype i = 3; i < n; ++i)
+        dotName |= in[i] == u'.' && (in[i - 1] == u'\\' || in[i - 1] == u'/');
+    for (qsizetype i = dotName ? 3 : n; i < n; ++i) {
+        if (in[i] != u'.' || !isSeparator(path[i - 1]))
             continue;
-        const qsizetype end =
-            i + 1 < windowsPath.size() && windowsPath.at(i + 1) == QLatin1Char('.') ? i + 2 : i + 1;
-        if (end == windowsPath.size() || isSeparator(windowsPath.at(end)))
+        const qsizetype end = i + 1 < n && path[i + 1] == u'.' ? i + 2 : i + 1;
+        if (end == n || isSeparator(path[end]))
             return false;
     }
-    drive = windowsPath.at(0).toUpper();
+    drive = path[0].toUpper();
     d = driveOf(drive);
     onLinux = d.linuxRoot;
     if (onLinux.isEmpty())
         return true;
-    // Each run of separators becomes one slash; none is left at the end.
     const qsizetype base = onLinux.size();
     const bool rootSlash = onLinux.endsWith(QLatin1Char('/'));
-    onLinux.resize(base + windowsPath.size() - 2);
+    // The common spelling: names between single backslashes, none at the end.
+    bool plain = n > 3 && in[n - 1] != u'\\' && in[3] != u'\\';
+    for (qsizetype i = 3; i < n; ++i)
+        plain &= in[i] != u'/' && !(in[i] == u'\\' && in[i - 1] == u'\\');
+    if (plain) {
+        const qsizetype from = rootSlash ? 3 : 2;
+        onLinux.resize(base + n - from);
+        char16_t* out = reinterpret_cast<char16_t*>(onLinux.data()) + base;
+        for (qsizetype i = from; i < n; ++i)
+            out[i - from] = in[i] == u'\\' ? u'/' : in[i];
+        return true;
+    }
+    // Else each run of separators becomes one slash; none is left at the end.
+    onLinux.resize(base + n - 2);
     QChar* out = onLinux.data() + base;
-    qsizetype n = 0;
+    qsizetype k = 0;
     bool separator = true; // the one after the drive
-    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
-        const QChar c = windowsPath.at(i);
+    for (qsizetype i = 3; i < n; ++i) {
+        const QChar c = path[i];
         if (isSeparator(c)) {
             separator = true;
             continue;
         }
-        if (separator && !(n == 0 && rootSlash))
-            out[n++] = QLatin1Char('/');
+        if (separator && !(k == 0 && rootSlash))
+            out[k++] = QLatin1Char('/');
         separator = false;
-        out[n++] = c;
+        out[k++] = c;
     }
-    onLinux.truncate(base + n);
+    onLinux.truncate(base + k);
     return true;
 }
 

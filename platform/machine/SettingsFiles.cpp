@@ -21,7 +21,7 @@ QHash<QString, QHash<QString, QString>> readIniFile(const QString& linuxPath) {
     QHash<QString, QHash<QString, QString>> sections;
     // A failed open would cost a file object and its error text each time.
     struct stat st {};
-    if (::stat(QFile::encodeName(linuxPath).constData(), &st) != 0)
+    if (::stat(detail::NativePath(linuxPath).c_str(), &st) != 0)
         return sections;
     QFile file(linuxPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

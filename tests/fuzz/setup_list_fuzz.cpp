@@ -12,12 +12,12 @@ namespace {
 
 // The machine-free stand-ins of the directory rules: a relative directory lies in C:\KV\, a
 // full one must begin with a drive and a backslash.
-QString expand(const QString& field) {
+QString expand(QStringView field) {
     if (field.startsWith(QLatin1String("$(AppPath)"), Qt::CaseInsensitive))
         return QStringLiteral("C:\\KV\\") + field.mid(10);
     if ((field.size() > 1 && field.at(1) == QLatin1Char(':')) ||
         field.startsWith(QLatin1Char('\\')))
-        return field;
+        return field.toString();
     return QStringLiteral("C:\\KV\\") + field;
 }
 
