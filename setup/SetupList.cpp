@@ -11,12 +11,7 @@
 
 #include <charconv>
 #include <cstdint>
-#include <ctime>
-#include <QFile>
 #include <QHash>
-#include <string_view>
-#include <sys/stat.h>
-#include <unordered_map>
 #include <utility>
 
 namespace kvsetup {
@@ -70,25 +65,12 @@ QString macroExpansion(QStringView macro, bool& known) {
 
 namespace {
 
-using IniSections = QHash<QString, QHash<QString, QString>>;
-
 // Set when a reading pass begins: the pass reads the file as it is then.
 bool forgetList = false;
 // A folder a line names, as a pass takes it: its macro expanded and, once accepted, normalised.
 struct PassFolder {
     QString expanded;
     QString normal; // empty until the folder was accepted
-};
-// Folders are found by the text of a line's field, without a copy of it.
-struct FieldHash {
-    using is_transparent = void;
-    std::size_t operator()(QStringView text) const {
-        return std::hash<std::u16string_view>()(std::u16string_view(text.utf16(), text.size()));
-    }
-};
-struct FieldEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const { return a == b; }
 };
 // While a pass over a section runs, the list it reads and the folders its lines name are
 // taken as they were at its first line: a long list is not looked up again for every line.
@@ -99,66 +81,27 @@ struct Pass {
     QString section;    // the section as the caller names it
     QString sectionKey; // and as the list's table holds it
     QString lineKey;    // "file<n>", rewritten for every line
-    // The section's lines in the list as read when `linesReading` was its reading.
-    const QHash<QString, QString>* lines = nullptr;
-    std::uint64_t linesReading = 0;
-    // By a line's folder as written.
-    std::unordered_map<QString, PassFolder, FieldHash, FieldEqual> folders;
-    PassFolder* folder = nullptr; // the folder of the line being read
+    QString cutLine;    // a line that had to be cut, as read
+    // The section's lines in the list as kept at `linesVersion`. Held by the pass, a line it
+    // reads stays as it was whatever else the list's text is read for meanwhile.
+    QHash<QString, QString> lines;
+    bool linesTaken = false;
+    std::uint64_t linesVersion = 0;
+    QHash<QString, PassFolder> folders; // by a line's folder as written
 };
 Pass pass;
 
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Older than `than` by more than any file system's time steps: a change made after `than`
-// would give the file a later time.
-bool settledBefore(const timespec& time, const timespec& than) {
-    constexpr time_t kTimeStep = 2; // seconds: the coarsest file times kept
-    return time.tv_sec + kTimeStep < than.tv_sec;
-}
-
 // The list is read once and kept while the file stays as it is: every key of a long list
 // would otherwise read the whole file again. A pass reads the file as it is when the pass
-// begins: the kept text serves it only when the file is the same one, unchanged, and its times
-// are old enough to prove that no change since the reading could have kept them.
-struct KeptList {
-    QString path;
-    bool valid = false;
-    bool there = false;
-    bool settled = false;
-    struct stat st {};
-    IniSections sections;
-    std::uint64_t reading = 0; // counts the readings, so a pass can tell its text is still kept
-};
-KeptList kept;
+// begins, and its lines as they were then.
+win::machine::KeptIniFile kept;
 
-const IniSections& readList(const QString& native, bool check) {
+const win::machine::IniSections& readList(const QString& native, bool check) {
     const bool passBegins = forgetList;
     forgetList = false;
-    if (!check && !passBegins && kept.valid && kept.path == native)
-        return kept.sections;
-    struct stat st {};
-    const bool there = ::stat(QFile::encodeName(native).constData(), &st) == 0;
-    const bool same =
-        kept.valid && kept.path == native && there == kept.there &&
-        (!there || (st.st_dev == kept.st.st_dev && st.st_ino == kept.st.st_ino &&
-                    st.st_size == kept.st.st_size && sameTime(st.st_mtim, kept.st.st_mtim) &&
-                    sameTime(st.st_ctim, kept.st.st_ctim)));
-    if (same && (!passBegins || !there || kept.settled))
-        return kept.sections;
-    timespec reading{};
-    ::clock_gettime(CLOCK_REALTIME, &reading);
-    kept.sections = win::machine::readIniFile(native);
-    ++kept.reading;
-    kept.path = native;
-    kept.valid = true;
-    kept.there = there;
-    kept.st = st;
-    kept.settled =
-        there && settledBefore(st.st_mtim, reading) && settledBefore(st.st_ctim, reading);
-    return kept.sections;
+    if (!check && !passBegins && kept.holds(native))
+        return kept.last();
+    return kept.current(native);
 }
 
 } // namespace
@@ -171,7 +114,7 @@ const QHash<QString, QString>* listSection(const QString& file, const QString& s
     const QString native = sameList ? pass.native : win::machine::toLinuxPath(file);
     if (native.isEmpty())
         return nullptr;
-    const IniSections& ini = readList(native, !sameList);
+    const win::machine::IniSections& ini = readList(native, !sameList);
     if (pass.running && !sameList && file == SetupListPath) {
         pass.windowsPath = file;
         pass.native = native;
@@ -180,35 +123,41 @@ const QHash<QString, QString>* listSection(const QString& file, const QString& s
     return s == ini.constEnd() ? nullptr : &*s;
 }
 
-// A key's value in a section as the profile reader gives it; the key comes lower-cased.
-QString sectionValue(const QHash<QString, QString>* section, const QString& key) {
-    if (!section)
-        return QString();
-    const auto found = section->constFind(key);
-    if (found == section->constEnd())
-        return QString();
-    // Cut as a view, so a value that needs no cut is handed on without a copy.
+// A key's value in a section as the profile reader gives it; the key comes lower-cased. The
+// value is the section's own text when it needs no cut, else `cut`.
+const QString& sectionValue(const QHash<QString, QString>& section, const QString& key,
+                            QString& cut) {
+    cut.clear();
+    const auto found = section.constFind(key);
+    if (found == section.constEnd())
+        return cut;
     QStringView value(*found);
     // The profile reader drops one pair of quotes around a whole value.
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.sliced(1, value.size() - 2);
     value = value.left(254);
     // A NUL in a value is rare: looked for in one sweep before the value is cut at it.
-    bool nul = false;
-    for (const QChar c : value)
-        nul |= c.isNull();
+    char16_t nul = 0;
+    const char16_t* chars = value.utf16();
+    for (qsizetype i = 0; i < value.size(); ++i)
+        nul |= char16_t(chars[i] == 0);
     if (nul)
         value.truncate(value.indexOf(QChar(0)));
     while (!value.isEmpty() && value.back().isSpace())
         value.chop(1);
-    return value.size() == found->size() ? *found : value.toString();
+    if (value.size() == found->size())
+        return *found;
+    cut = value.toString();
+    return cut;
 }
 
-// The section a pass reads, looked up once while the list's text stays kept.
-const QHash<QString, QString>* passSection() {
-    if (!pass.lines || pass.linesReading != kept.reading) {
-        pass.lines = listSection(SetupListPath, pass.sectionKey);
-        pass.linesReading = kept.reading;
+// The section a pass reads, taken once while the list's text stays kept.
+const QHash<QString, QString>& passSection() {
+    if (!pass.linesTaken || pass.linesVersion != kept.version()) {
+        const QHash<QString, QString>* lines = listSection(SetupListPath, pass.sectionKey);
+        pass.lines = lines ? *lines : QHash<QString, QString>();
+        pass.linesTaken = true;
+        pass.linesVersion = kept.version();
     }
     return pass.lines;
 }
@@ -228,34 +177,30 @@ const QString& fileLineKey(int n) {
     return key;
 }
 
-// A folder's macro is expanded once in a pass: the folders it names stay as they were at the
-// pass's first line.
-QString expandPassMacros(QStringView dir) {
-    auto known = pass.folders.find(dir);
+// A folder's macro is expanded once in a pass, and the folder normalised once: the folders it
+// names stay as they were at the pass's first line.
+QString passTargetDir(QStringView dir) {
+    // Looked for by the line's own text, copied only for a folder not met before.
+    auto known = pass.folders.find(QString::fromRawData(dir.data(), dir.size()));
     if (known == pass.folders.end()) {
         const QString field = dir.toString();
-        known = pass.folders.emplace(field, PassFolder{ExpandDirMacros(field), QString()}).first;
+        known = pass.folders.insert(field, PassFolder{ExpandDirMacros(field), QString()});
     }
-    pass.folder = &known->second;
-    return known->second.expanded;
-}
-
-// A folder is normalised once in a pass, however many lines name it: the line's folder as
-// its macro was just expanded is the one the pass keeps.
-QString normalizePassFolder(const QString& dir) {
-    PassFolder* folder = std::exchange(pass.folder, nullptr);
-    if (!folder || folder->expanded != dir)
-        return NormalizeDirPath(dir, false, false);
+    PassFolder& folder = *known;
+    if (folder.expanded == QLatin1String("?"))
+        return folder.expanded;
     // Only a folder that was accepted is kept: a refusal is asked again.
-    if (folder->normal.isEmpty())
-        folder->normal = NormalizeDirPath(dir, false, false);
-    return folder->normal;
+    if (folder.normal.isEmpty())
+        folder.normal = NormalizeDirPath(folder.expanded, false, false);
+    return folder.normal;
 }
 
 } // namespace
 
 QString ReadListKey(const QString& file, const QString& section, const QString& key) {
-    return sectionValue(listSection(file, section.toLower()), key.toLower());
+    const QHash<QString, QString>* lines = listSection(file, section.toLower());
+    QString cut;
+    return lines ? sectionValue(*lines, key.toLower(), cut) : QString();
 }
 
 void ReportInvalidListLine(const QString& section, const QString& line) {
@@ -280,23 +225,24 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
     if (pass.section != section || pass.sectionKey.isEmpty()) {
         pass.section = section;
         pass.sectionKey = section.toLower();
-        pass.lines = nullptr;
+        pass.linesTaken = false;
     }
-    const QString line = sectionValue(passSection(), fileLineKey(n));
+    const QString& line = sectionValue(passSection(), fileLineKey(n), pass.cutLine);
     if (line.isEmpty()) {
         pass = Pass();
         if (!SplitChain.isEmpty()) {
             SplitChain.clear();
-            ReportInvalidListLine(section, line);
+            ReportInvalidListLine(section, QString());
         }
         return false;
     }
-    static const ListLineRules rules{expandPassMacros, normalizePassFolder};
+    static const ListLineRules rules{passTargetDir};
     if (ParseFileLineText(line, record, SplitChain, rules))
         return true;
+    const QString invalid = line; // the pass that holds it ends
     pass = Pass();
     SplitChain.clear();
-    ReportInvalidListLine(section, line);
+    ReportInvalidListLine(section, invalid);
     return false;
 }
 

@@ -284,13 +284,10 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
         return false;
     record.IsSystemFile =
         directory.contains(QLatin1String("$(WinSysPathSysFile)"), Qt::CaseInsensitive);
-    record.TargetDir =
-        rules.expandDirMacros ? rules.expandDirMacros(directory) : directory.toString();
-    if (record.TargetDir != QLatin1String("?")) {
-        record.TargetDir = rules.normalizeDir ? rules.normalizeDir(record.TargetDir) : QString();
-        if (record.TargetDir.isEmpty() || IsUncPath(record.TargetDir))
-            return false;
-    }
+    record.TargetDir = rules.targetDir ? rules.targetDir(directory) : QString();
+    if (record.TargetDir != QLatin1String("?") &&
+        (record.TargetDir.isEmpty() || IsUncPath(record.TargetDir)))
+        return false;
 
     if (!fieldToComma(line, pos, record.Register))
         return false;

@@ -101,11 +101,6 @@ public:
             forgetAll();
     }
 
-    void beginQuestion() {
-        QMutexLocker lock(&mutex_);
-        caughtUp_ = false;
-    }
-
     // The entries of `folder` (at or below the drive root `top`) matching `name` (and, when
     // asked, `stem`) without regard to case; false when the folder cannot be read.
     bool match(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
@@ -152,9 +147,10 @@ private:
 
     // The queue is read once per question, and only when kept names are about to answer.
     void catchUp() {
-        if (caughtUp_)
+        const std::uint64_t question = openQuestion();
+        if (question != 0 && question == caughtUpIn_)
             return;
-        caughtUp_ = true;
+        caughtUpIn_ = question;
         drainEvents();
     }
 
@@ -348,7 +344,7 @@ private:
 
     QMutex mutex_;
     int passes_ = 0;
-    bool caughtUp_ = false; // the queue was read for the question being answered
+    std::uint64_t caughtUpIn_ = 0; // the question for which the queue was read
     int fd_ = -1;
     bool unavailable_ = false;
     std::unordered_map<int, Folder> folders_;
@@ -363,10 +359,6 @@ FolderIndex& folderIndex() {
 }
 
 } // namespace
-
-void beginQuestion() {
-    folderIndex().beginQuestion();
-}
 
 bool matchNames(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
                 const QString* stem, NameMatches* byStem) {

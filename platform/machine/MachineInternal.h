@@ -3,6 +3,7 @@
 // machine's settings files and the reading of a folder's names.
 #include "platform/machine/Machine.h"
 
+#include <cstdint>
 #include <dirent.h>
 #include <map>
 #include <QByteArray>
@@ -26,8 +27,23 @@ std::map<QChar, Drive> extraDrives();
 // The current drive back to C: and every drive's current directory to its root.
 void forgetCurrentDirectories();
 
-// One of the machine's own settings files in its root folder, as it reads now.
-using IniSections = QHash<QString, QHash<QString, QString>>;
+// One question about paths, from a program's call to its answer. While the outermost one is
+// open on a thread, each of the machine's settings files is looked at once, and the folder
+// index applies the changes the kernel reported once. Questions may nest; outside one each
+// look is taken afresh.
+class Question {
+public:
+    Question();
+    ~Question();
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+};
+// The number of the outermost question open on this thread, unique among all questions; 0
+// when none is open.
+std::uint64_t openQuestion();
+
+// One of the machine's own settings files in its root folder ("drives.ini", "machine.ini"),
+// as it reads now.
 IniSections machineFile(const QString& name);
 
 // Appends a name to a clean Linux folder path.

@@ -252,8 +252,7 @@ TEST(SetupListFields, DatesAndVersions) {
 
 // A line's size is read as Val reads it; one below 0 or beyond 64 bits breaks the line.
 TEST(SetupListFields, SizesAreReadAsValReadsThem) {
-    const ListLineRules rules{[](QStringView dir) { return dir.toString(); },
-                              [](const QString& dir) { return q("C:\\") + dir; }};
+    const ListLineRules rules{[](QStringView dir) { return q("C:\\") + dir.toString(); }};
     const struct {
         const char* size;
         bool valid;

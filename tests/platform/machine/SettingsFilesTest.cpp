@@ -1,9 +1,12 @@
 #include "platform/machine/Machine.h"
 #include "tests/support/TestMachine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace m = win::machine;
 
@@ -63,6 +66,48 @@ TEST(MachineIniFiles, AreReadByTheRulesOfTheProfileReader) {
         EXPECT_EQ(m::readIniFile(path), k.read) << k.name;
     }
     EXPECT_EQ(m::readIniFile(dir.path() + q("/missing.ini")), Sections()) << "a missing file";
+}
+
+// A kept file is read again whenever its look cannot prove it unchanged, as just after any
+// write; its lines are taken apart again only when its text changed.
+TEST(MachineIniFiles, AKeptFileFollowsEveryChangeAndReadsItsLinesOnlyWhenTheyChanged) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + q("/kept.ini");
+    const QByteArray path8 = QFile::encodeName(path);
+    m::KeptIniFile kept;
+    const auto value = [&] { return kept.current(path).value(q("s")).value(q("k"), q("(none)")); };
+    const struct {
+        const char* change;
+        QByteArray text; // empty: the file is removed
+        bool oldTime;    // the file's modification time put back as it was before the change
+        const char* value;
+        bool readAgain;
+    } steps[] = {
+        {"first reading", "[S]\nk=1\n", false, "1", true},
+        {"no change", "[S]\nk=1\n", false, "1", false},
+        {"the same text written again", "[S]\nk=1\n", false, "1", false},
+        {"another text of the same size", "[S]\nk=2\n", false, "2", true},
+        {"and its old time put back", "[S]\nk=3\n", true, "3", true},
+        {"removed", "", false, "(none)", true},
+        {"made again", "[S]\nk=4\n", false, "4", true},
+    };
+    for (const auto& step : steps) {
+        struct stat before {};
+        ::stat(path8.constData(), &before);
+        if (step.text.isEmpty()) {
+            QFile::remove(path);
+        } else if (std::string_view(step.change) != "no change") {
+            writeFile(path, step.text);
+        }
+        if (step.oldTime) {
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path8.constData(), times, 0), 0);
+        }
+        const std::uint64_t version = kept.version();
+        EXPECT_EQ(value(), q(step.value)) << step.change;
+        EXPECT_EQ(kept.version() != version, step.readAgain) << step.change;
+        EXPECT_TRUE(kept.holds(path));
+    }
 }
 
 } // namespace
