@@ -30,7 +30,7 @@ RootState& rootState() {
 
 // The root the environment names. It is read at every path question, and made a clean path
 // only when it changed.
-QString defaultRoot(RootState& s) {
+const QString& defaultRoot(RootState& s) {
     const QString machine = qEnvironmentVariable("KV_MACHINE");
     const QString data = machine.isEmpty() ? qEnvironmentVariable("XDG_DATA_HOME") : QString();
     const QString home =
@@ -50,14 +50,17 @@ QString defaultRoot(RootState& s) {
     return s.environmentRoot;
 }
 
-// The machine's root, its folders made on first use. Asked by every path question on C:.
+// The machine's root, its folders made on first use. Asked by every path question on C:, so
+// the root that was made is known by its text being the very one.
 const QString& currentRoot(RootState& s) {
-    const QString r = s.rootOverride.isEmpty() ? defaultRoot(s) : s.rootOverride;
+    const QString& r = s.rootOverride.isEmpty() ? defaultRoot(s) : s.rootOverride;
+    if (s.createdRoot.isSharedWith(r))
+        return s.createdRoot;
     if (s.createdRoot != r) {
         s.driveC = r + QStringLiteral("/drive_c");
         QDir().mkpath(s.driveC);
-        s.createdRoot = r;
     }
+    s.createdRoot = r;
     return s.createdRoot;
 }
 
