@@ -52,9 +52,13 @@ std::int64_t roundToCluster(std::int64_t size, qsizetype drive) {
         return size;
     const std::int64_t cluster = DriveSpaceTable[std::size_t(drive)].ClusterBytes;
     // A drive whose unit could not be read counts its files unrounded.
-    if (cluster <= 0 || size % cluster == 0)
+    if (cluster <= 0)
         return size;
-    return size + (cluster - size % cluster);
+    // Units are powers of two but for odd file systems: the rest of a size is then its low bits,
+    // which spares a division for every line.
+    const std::int64_t rest =
+        (cluster & (cluster - 1)) == 0 ? size & (cluster - 1) : size % cluster;
+    return rest == 0 ? size : size + (cluster - rest);
 }
 
 qsizetype addDrive(const QString& letter) {
@@ -141,7 +145,14 @@ void MeasureSection(const QString& section) {
         std::int64_t rounded;
         std::size_t target; // the target whose present size the need is measured against
     };
-    std::vector<QString> targets;
+    // Every target's path is spelled into one text, one after another: the lines' own texts
+    // are let go line by line.
+    QString paths;
+    struct Target {
+        qsizetype at;
+        qsizetype size;
+    };
+    std::vector<Target> targets;
     std::vector<Need> needs;
     std::optional<vb::RuntimeError> failure;
     try {
@@ -156,7 +167,8 @@ void MeasureSection(const QString& section) {
                     drive = addDrive(record.TargetDir.left(1));
                 rounded = roundToCluster(record.FileSize, drive);
                 SectionBytes += rounded;
-                targets.push_back(record.TargetDir + record.DestName);
+                targets.push_back({paths.size(), record.TargetDir.size() + record.DestName.size()});
+                paths.append(record.TargetDir).append(record.DestName);
             }
             if (!record.Split && drive >= 0) {
                 if (LastLineSplit && JoinFileSpace < rounded)
@@ -169,7 +181,8 @@ void MeasureSection(const QString& section) {
     }
     std::vector<std::int64_t> present(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i)
-        present[i] = PresentFileLength(targets[i]);
+        present[i] = PresentFileLength(
+            QString::fromRawData(paths.constData() + targets[i].at, targets[i].size));
     for (const Need& need : needs)
         DriveSpaceTable[std::size_t(need.drive)].NeededBytes +=
             std::max<std::int64_t>(need.rounded - present[need.target], 0);

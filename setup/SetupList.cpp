@@ -10,10 +10,9 @@
 #include "setup/SetupRegistry.h"
 
 #include <charconv>
-#include <ctime>
-#include <QFile>
+#include <cstdint>
 #include <QHash>
-#include <sys/stat.h>
+#include <utility>
 
 namespace kvsetup {
 
@@ -66,100 +65,101 @@ QString macroExpansion(QStringView macro, bool& known) {
 
 namespace {
 
-using IniSections = QHash<QString, QHash<QString, QString>>;
-
 // Set when a reading pass begins: the pass reads the file as it is then.
 bool forgetList = false;
+// A folder a line names, as a pass takes it: its macro expanded and, once accepted, normalised.
+struct PassFolder {
+    QString expanded;
+    QString normal; // empty until the folder was accepted
+};
 // While a pass over a section runs, the list it reads and the folders its lines name are
 // taken as they were at its first line: a long list is not looked up again for every line.
 struct Pass {
     bool running = false;
     QString windowsPath;
     QString native;
-    QString section;                  // the section as the caller names it
-    QString sectionKey;               // and as the list's table holds it
-    QString lineKey;                  // "file<n>", rewritten for every line
-    QHash<QString, QString> folders;  // a line's folder as written -> as normalised
-    QHash<QString, QString> expanded; // and with its macro expanded
+    QString section;    // the section as the caller names it
+    QString sectionKey; // and as the list's table holds it
+    QString lineKey;    // "file<n>", rewritten for every line
+    QString cutLine;    // a line that had to be cut, as read
+    // The section's lines in the list as kept at `linesVersion`. Held by the pass, a line it
+    // reads stays as it was whatever else the list's text is read for meanwhile.
+    QHash<QString, QString> lines;
+    bool linesTaken = false;
+    std::uint64_t linesVersion = 0;
+    QHash<QString, PassFolder> folders; // by a line's folder as written
 };
 Pass pass;
 
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Older than `than` by more than any file system's time steps: a change made after `than`
-// would give the file a later time.
-bool settledBefore(const timespec& time, const timespec& than) {
-    constexpr time_t kTimeStep = 2; // seconds: the coarsest file times kept
-    return time.tv_sec + kTimeStep < than.tv_sec;
-}
-
 // The list is read once and kept while the file stays as it is: every key of a long list
 // would otherwise read the whole file again. A pass reads the file as it is when the pass
-// begins: the kept text serves it only when the file is the same one, unchanged, and its times
-// are old enough to prove that no change since the reading could have kept them.
-const IniSections& readList(const QString& native, bool check) {
-    struct Cached {
-        QString path;
-        bool valid = false;
-        bool there = false;
-        bool settled = false;
-        struct stat st {};
-        IniSections sections;
-    };
-    static Cached cache;
+// begins, and its lines as they were then.
+win::machine::KeptIniFile kept;
+
+const win::machine::IniSections& readList(const QString& native, bool check) {
     const bool passBegins = forgetList;
     forgetList = false;
-    if (!check && !passBegins && cache.valid && cache.path == native)
-        return cache.sections;
-    struct stat st {};
-    const bool there = ::stat(QFile::encodeName(native).constData(), &st) == 0;
-    const bool same =
-        cache.valid && cache.path == native && there == cache.there &&
-        (!there || (st.st_dev == cache.st.st_dev && st.st_ino == cache.st.st_ino &&
-                    st.st_size == cache.st.st_size && sameTime(st.st_mtim, cache.st.st_mtim) &&
-                    sameTime(st.st_ctim, cache.st.st_ctim)));
-    if (same && (!passBegins || !there || cache.settled))
-        return cache.sections;
-    timespec reading{};
-    ::clock_gettime(CLOCK_REALTIME, &reading);
-    cache.sections = win::machine::readIniFile(native);
-    cache.path = native;
-    cache.valid = true;
-    cache.there = there;
-    cache.st = st;
-    cache.settled =
-        there && settledBefore(st.st_mtim, reading) && settledBefore(st.st_ctim, reading);
-    return cache.sections;
+    if (!check && !passBegins && kept.holds(native))
+        return kept.last();
+    return kept.current(native);
 }
 
 } // namespace
 
 namespace {
 
-// A key's value; the section and the key come lower-cased, as the list's table holds them.
-QString readListValue(const QString& file, const QString& sectionKey, const QString& key) {
+// A section of a list, lower-cased as the list's table holds it; none when it is not there.
+const QHash<QString, QString>* listSection(const QString& file, const QString& sectionKey) {
     const bool sameList = pass.running && !forgetList && file == pass.windowsPath;
     const QString native = sameList ? pass.native : win::machine::toLinuxPath(file);
     if (native.isEmpty())
-        return QString();
-    const IniSections& ini = readList(native, !sameList);
+        return nullptr;
+    const win::machine::IniSections& ini = readList(native, !sameList);
     if (pass.running && !sameList && file == SetupListPath) {
         pass.windowsPath = file;
         pass.native = native;
     }
-    const auto s = ini.find(sectionKey);
-    if (s == ini.end())
-        return QString();
-    QString value = s->value(key);
+    const auto s = ini.constFind(sectionKey);
+    return s == ini.constEnd() ? nullptr : &*s;
+}
+
+// A key's value in a section as the profile reader gives it; the key comes lower-cased. The
+// value is the section's own text when it needs no cut, else `cut`.
+const QString& sectionValue(const QHash<QString, QString>& section, const QString& key,
+                            QString& cut) {
+    cut.clear();
+    const auto found = section.constFind(key);
+    if (found == section.constEnd())
+        return cut;
+    QStringView value(*found);
     // The profile reader drops one pair of quotes around a whole value.
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
-    value = common::CutAtNul(value.left(254));
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        value = value.sliced(1, value.size() - 2);
+    value = value.left(254);
+    // A NUL in a value is rare: looked for in one sweep before the value is cut at it.
+    char16_t nul = 0;
+    const char16_t* chars = value.utf16();
+    for (qsizetype i = 0; i < value.size(); ++i)
+        nul |= char16_t(chars[i] == 0);
+    if (nul)
+        value.truncate(value.indexOf(QChar(0)));
     while (!value.isEmpty() && value.back().isSpace())
         value.chop(1);
-    return value;
+    if (value.size() == found->size())
+        return *found;
+    cut = value.toString();
+    return cut;
+}
+
+// The section a pass reads, taken once while the list's text stays kept.
+const QHash<QString, QString>& passSection() {
+    if (!pass.linesTaken || pass.linesVersion != kept.version()) {
+        const QHash<QString, QString>* lines = listSection(SetupListPath, pass.sectionKey);
+        pass.lines = lines ? *lines : QHash<QString, QString>();
+        pass.linesTaken = true;
+        pass.linesVersion = kept.version();
+    }
+    return pass.lines;
 }
 
 // The key of file line n, written into the pass's own text: a long list does not build a
@@ -177,31 +177,30 @@ const QString& fileLineKey(int n) {
     return key;
 }
 
-// A folder's macro is expanded once in a pass: the folders it names stay as they were at the
-// pass's first line.
-QString expandPassMacros(const QString& dir) {
-    const auto known = pass.expanded.constFind(dir);
-    if (known != pass.expanded.constEnd())
-        return *known;
-    return *pass.expanded.insert(dir, ExpandDirMacros(dir));
-}
-
-// A folder is normalised once in a pass, however many lines name it.
-QString normalizePassFolder(const QString& dir) {
-    const auto known = pass.folders.constFind(dir);
-    if (known != pass.folders.constEnd())
-        return *known;
-    const QString normal = NormalizeDirPath(dir, false, false);
-    // Only a folder that was accepted: a refusal is asked again.
-    if (!normal.isEmpty())
-        pass.folders.insert(dir, normal);
-    return normal;
+// A folder's macro is expanded once in a pass, and the folder normalised once: the folders it
+// names stay as they were at the pass's first line.
+QString passTargetDir(QStringView dir) {
+    // Looked for by the line's own text, copied only for a folder not met before.
+    auto known = pass.folders.find(QString::fromRawData(dir.data(), dir.size()));
+    if (known == pass.folders.end()) {
+        const QString field = dir.toString();
+        known = pass.folders.insert(field, PassFolder{ExpandDirMacros(field), QString()});
+    }
+    PassFolder& folder = *known;
+    if (folder.expanded == QLatin1String("?"))
+        return folder.expanded;
+    // Only a folder that was accepted is kept: a refusal is asked again.
+    if (folder.normal.isEmpty())
+        folder.normal = NormalizeDirPath(folder.expanded, false, false);
+    return folder.normal;
 }
 
 } // namespace
 
 QString ReadListKey(const QString& file, const QString& section, const QString& key) {
-    return readListValue(file, section.toLower(), key.toLower());
+    const QHash<QString, QString>* lines = listSection(file, section.toLower());
+    QString cut;
+    return lines ? sectionValue(*lines, key.toLower(), cut) : QString();
 }
 
 void ReportInvalidListLine(const QString& section, const QString& line) {
@@ -226,22 +225,24 @@ bool ParseFileLine(const QString& section, int n, FileRecord& record) {
     if (pass.section != section || pass.sectionKey.isEmpty()) {
         pass.section = section;
         pass.sectionKey = section.toLower();
+        pass.linesTaken = false;
     }
-    const QString line = readListValue(SetupListPath, pass.sectionKey, fileLineKey(n));
+    const QString& line = sectionValue(passSection(), fileLineKey(n), pass.cutLine);
     if (line.isEmpty()) {
         pass = Pass();
         if (!SplitChain.isEmpty()) {
             SplitChain.clear();
-            ReportInvalidListLine(section, line);
+            ReportInvalidListLine(section, QString());
         }
         return false;
     }
-    static const ListLineRules rules{expandPassMacros, normalizePassFolder};
+    static const ListLineRules rules{passTargetDir};
     if (ParseFileLineText(line, record, SplitChain, rules))
         return true;
+    const QString invalid = line; // the pass that holds it ends
     pass = Pass();
     SplitChain.clear();
-    ReportInvalidListLine(section, line);
+    ReportInvalidListLine(section, invalid);
     return false;
 }
 

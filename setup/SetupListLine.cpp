@@ -37,6 +37,16 @@ std::optional<int> integerOf(QStringView text) {
     return value ? toInteger(*value) : std::nullopt;
 }
 
+// Where `c` next stands in the text from `from`, -1 when nowhere. The fields of a line are
+// short: a plain look at each character costs less than the library's general search.
+qsizetype charAt(QStringView text, char16_t c, qsizetype from = 0) {
+    const char16_t* chars = text.utf16();
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < text.size(); ++i)
+        if (chars[i] == c)
+            return i;
+    return -1;
+}
+
 int fullListYear(int year) {
     return year < 100 ? year + 1900 : year;
 }
@@ -44,7 +54,7 @@ int fullListYear(int year) {
 // The text up to the next comma from position; false when there is none. The position then
 // stands after that comma.
 bool fieldToComma(QStringView line, qsizetype& position, QStringView& field) {
-    const qsizetype comma = line.indexOf(u',', position);
+    const qsizetype comma = charAt(line, u',', position);
     if (comma < 0)
         return false;
     field = line.sliced(position, comma - position);
@@ -71,8 +81,8 @@ bool isValBlank(QChar c) {
 bool scanListDate(QStringView text, int read[3]) {
     qsizetype start = 0;
     for (int i = 0; i < 3; ++i) {
-        qsizetype end = i < 2 ? text.indexOf(u'/', start) : text.size();
-        if (end < 0 || (i == 2 && text.indexOf(u'/', start) >= 0))
+        qsizetype end = i < 2 ? charAt(text, u'/', start) : text.size();
+        if (end < 0 || (i == 2 && charAt(text, u'/', start) >= 0))
             return false;
         const QStringView part = text.sliced(start, end - start);
         const QStringView digits = part.trimmed();
@@ -118,7 +128,7 @@ void parseVersionText(QStringView text, win::VS_FIXEDFILEINFO& version) {
     int values[4] = {0, 0, 0, 0};
     qsizetype start = 0;
     for (int i = 0; i < 4 && start <= text.size(); ++i) {
-        qsizetype end = text.indexOf(u'.', start);
+        qsizetype end = charAt(text, u'.', start);
         if (end < 0)
             end = text.size();
         const auto v = integerOf(text.sliced(start, end - start));
@@ -161,7 +171,7 @@ QString NextListField(const QString& text, qsizetype& position, bool& failed) {
         ++position;
     QStringView field;
     if (position < line.size() && line[position] == u'"') {
-        const qsizetype close = line.indexOf(u'"', position + 1);
+        const qsizetype close = charAt(line, u'"', position + 1);
         if (close < 0)
             return QString();
         field = line.sliced(position + 1, close - position - 1);
@@ -171,7 +181,7 @@ QString NextListField(const QString& text, qsizetype& position, bool& failed) {
         if (position < line.size() && line[position] != u',')
             return QString();
     } else {
-        qsizetype comma = line.indexOf(u',', position);
+        qsizetype comma = charAt(line, u',', position);
         if (comma < 0)
             comma = line.size();
         field = line.sliced(position, comma - position);
@@ -190,10 +200,20 @@ bool IsListDate(const QString& text) {
 }
 
 bool ReadListDate(QStringView text, QDateTime& date) {
+    // The lines of a list mostly share their date, written alike: the last one read is kept
+    // with its text.
+    static QString lastText;
+    static QDateTime lastDate;
+    if (lastDate.isValid() && text == lastText) {
+        date = lastDate;
+        return true;
+    }
     int read[3];
     if (!scanListDate(text, read))
         return false;
     date = listDateSerial(read[0], read[1], read[2]);
+    lastText = text.toString();
+    lastDate = date;
     return true;
 }
 
@@ -218,12 +238,12 @@ void ParseVersionText(const QString& text, win::VS_FIXEDFILEINFO& version) {
 bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitChain,
                        const ListLineRules& rules) {
     record = FileRecord();
-    const qsizetype c1 = line.indexOf(QLatin1Char(','));
-    const auto disk = integerOf(c1 < 0 ? line : line.left(c1));
+    const qsizetype c1 = charAt(line, u',');
+    const auto disk = integerOf(c1 < 0 ? QStringView(line) : QStringView(line).first(c1));
     if (!disk || *disk < 1)
         return false;
     record.Disk = *disk;
-    const qsizetype c2 = c1 < 0 ? -1 : line.indexOf(QLatin1Char(','), c1 + 1);
+    const qsizetype c2 = c1 < 0 ? -1 : charAt(line, u',', c1 + 1);
     if (c2 < 0)
         return false;
     record.Split = c2 > c1 + 1;
@@ -258,22 +278,20 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
     if (partLine)
         return true;
 
-    QString directory;
-    if (!fieldToComma(line, pos, directory))
+    const QStringView view(line);
+    QStringView directory;
+    if (!fieldToComma(view, pos, directory))
         return false;
     record.IsSystemFile =
         directory.contains(QLatin1String("$(WinSysPathSysFile)"), Qt::CaseInsensitive);
-    record.TargetDir = rules.expandDirMacros ? rules.expandDirMacros(directory) : directory;
-    if (record.TargetDir != QLatin1String("?")) {
-        record.TargetDir = rules.normalizeDir ? rules.normalizeDir(record.TargetDir) : QString();
-        if (record.TargetDir.isEmpty() || IsUncPath(record.TargetDir))
-            return false;
-    }
+    record.TargetDir = rules.targetDir ? rules.targetDir(directory) : QString();
+    if (record.TargetDir != QLatin1String("?") &&
+        (record.TargetDir.isEmpty() || IsUncPath(record.TargetDir)))
+        return false;
 
     if (!fieldToComma(line, pos, record.Register))
         return false;
 
-    const QStringView view(line);
     QStringView shared;
     if (fieldToComma(view, pos, shared)) {
         if (shared.compare(QLatin1String("$(Shared)"), Qt::CaseInsensitive) == 0) {
@@ -289,7 +307,7 @@ bool ParseFileLineText(const QString& line, FileRecord& record, QString& splitCh
     if (fieldToComma(view, pos, date) && !ReadListDate(date, record.FileDate))
         return false;
 
-    const qsizetype comma = view.indexOf(u',', pos);
+    const qsizetype comma = charAt(view, u',', pos);
     const std::optional<double> size =
         numberOf(comma < 0 ? view.sliced(pos) : view.sliced(pos, comma - pos));
     // Sizes are 64-bit; one that does not fit breaks the line as a negative one does.

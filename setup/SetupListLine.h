@@ -35,10 +35,10 @@ int VersionRevision(const win::VS_FIXEDFILEINFO& v);
 void SetVersion(win::VS_FIXEDFILEINFO& v, int major, int minor, int build, int revision);
 
 struct ListLineRules {
-    // The directory field with its macro expanded.
-    std::function<QString(const QString& field)> expandDirMacros;
-    // The expanded directory as a full path with a trailing backslash, "" when invalid.
-    std::function<QString(const QString& directory)> normalizeDir;
+    // The directory field as the folder it names: its macro expanded, then as a full path with
+    // a trailing backslash; "?" when it names the destination before there is one, "" when it
+    // is invalid.
+    std::function<QString(QStringView field)> targetDir;
 };
 
 // False when the line breaks a rule of the list. splitChain is the destination name of the

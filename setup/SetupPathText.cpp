@@ -3,8 +3,12 @@
 namespace kvsetup {
 
 bool IsUncPath(const QString& path) {
-    // The first two characters occur in "\\//\": every pair of separators does.
-    return QStringView(u"\\\\//\\").contains(QStringView(path).left(2));
+    // Asked of every name of every line of a setup list: the two characters are looked at
+    // directly.
+    const auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    if (path.size() < 2)
+        return path.isEmpty() || separator(path.front());
+    return separator(path.at(0)) && separator(path.at(1));
 }
 
 std::optional<QString> UncSharePart(const QString& path) {

@@ -26,7 +26,7 @@ namespace {
 // machine.
 bool localFileSystem(const QString& folder) {
     struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+    if (::statfs(NativePath(folder).c_str(), &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0xEF53:     // ext2, ext3, ext4
@@ -101,11 +101,6 @@ public:
             forgetAll();
     }
 
-    void beginQuestion() {
-        QMutexLocker lock(&mutex_);
-        caughtUp_ = false;
-    }
-
     // The entries of `folder` (at or below the drive root `top`) matching `name` (and, when
     // asked, `stem`) without regard to case; false when the folder cannot be read.
     bool match(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
@@ -152,9 +147,10 @@ private:
 
     // The queue is read once per question, and only when kept names are about to answer.
     void catchUp() {
-        if (caughtUp_)
+        const std::uint64_t question = openQuestion();
+        if (question != 0 && question == caughtUpIn_)
             return;
-        caughtUp_ = true;
+        caughtUpIn_ = question;
         drainEvents();
     }
 
@@ -211,7 +207,7 @@ private:
             }
             // A link in the path would lead elsewhere without a word to the folders watched.
             // Files with no name in the folder (a copy still being written) go unreported.
-            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+            const int wd = ::inotify_add_watch(fd_, NativePath(path).c_str(),
                                                kNames | kGone | IN_ATTRIB | IN_ONLYDIR |
                                                    IN_DONT_FOLLOW | IN_MASK_ADD | IN_EXCL_UNLINK);
             if (wd < 0)
@@ -246,7 +242,7 @@ private:
         QString path = QStringLiteral("/");
         const QStringList names = top.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < names.size(); ++i) {
-            const int wd = ::inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+            const int wd = ::inotify_add_watch(fd_, NativePath(path).c_str(),
                                                kGone | IN_ONLYDIR | IN_DONT_FOLLOW | IN_MASK_ADD);
             if (wd < 0)
                 return false;
@@ -348,7 +344,7 @@ private:
 
     QMutex mutex_;
     int passes_ = 0;
-    bool caughtUp_ = false; // the queue was read for the question being answered
+    std::uint64_t caughtUpIn_ = 0; // the question for which the queue was read
     int fd_ = -1;
     bool unavailable_ = false;
     std::unordered_map<int, Folder> folders_;
@@ -363,10 +359,6 @@ FolderIndex& folderIndex() {
 }
 
 } // namespace
-
-void beginQuestion() {
-    folderIndex().beginQuestion();
-}
 
 bool matchNames(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
                 const QString* stem, NameMatches* byStem) {

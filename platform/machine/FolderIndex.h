@@ -14,12 +14,10 @@ struct NameMatches {
     bool exact = false;
 };
 
-// A path question begins: the changes the kernel reported since the last one are applied
-// before the first answer the index gives to it, and not again within it.
-void beginQuestion();
 // The entries of `folder` (at or below the drive root `top`; an empty `top` keeps nothing)
 // matching `name` and, when asked, `stem`, without regard to case; false when the folder
-// cannot be read.
+// cannot be read. The changes the kernel reported are applied before the first answer the
+// index gives to a question (see Question), and not again within it.
 bool matchNames(const QString& folder, const QString& top, const QString& name, NameMatches& byName,
                 const QString* stem, NameMatches* byStem);
 

@@ -3,6 +3,7 @@
 
 #include "platform/machine/MachineInternal.h"
 
+#include <atomic>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
@@ -18,6 +19,8 @@ struct RootState {
     QString createdRoot; // the root whose folders were last made, so they are made once
     QString driveC;      // its C: folder
     QString programFolderOverride;
+    // The environment's variables the root comes from as last read, and the root they gave.
+    QString machineVariable, dataVariable, homeVariable, environmentRoot;
 };
 
 RootState& rootState() {
@@ -25,22 +28,42 @@ RootState& rootState() {
     return s;
 }
 
-QString defaultRoot() {
-    const QString env = qEnvironmentVariable("KV_MACHINE");
-    return env.isEmpty() ? standardRoot() : QDir::cleanPath(env);
+// The root the environment names. It is read at every path question, and made a clean path
+// only when it changed.
+const QString& defaultRoot(RootState& s) {
+    const QString machine = qEnvironmentVariable("KV_MACHINE");
+    const QString data = machine.isEmpty() ? qEnvironmentVariable("XDG_DATA_HOME") : QString();
+    const QString home =
+        machine.isEmpty() && data.isEmpty() ? qEnvironmentVariable("HOME") : QString();
+    if (s.environmentRoot.isEmpty() || machine != s.machineVariable || data != s.dataVariable ||
+        home != s.homeVariable) {
+        s.machineVariable = machine;
+        s.dataVariable = data;
+        s.homeVariable = home;
+        s.environmentRoot = machine.isEmpty() ? standardRoot() : QDir::cleanPath(machine);
+    }
+    return s.environmentRoot;
 }
 
-// The machine's root and its C: folder, made on first use.
-std::pair<QString, QString> rootFolders() {
-    RootState& s = rootState();
-    QMutexLocker lock(&s.mutex);
-    const QString r = s.rootOverride.isEmpty() ? defaultRoot() : s.rootOverride;
+// The machine's root, its folders made on first use. Asked by every path question on C:, so
+// the root that was made is known by its text being the very one.
+const QString& currentRoot(RootState& s) {
+    const QString& r = s.rootOverride.isEmpty() ? defaultRoot(s) : s.rootOverride;
+    if (s.createdRoot.isSharedWith(r))
+        return s.createdRoot;
     if (s.createdRoot != r) {
         s.driveC = r + QStringLiteral("/drive_c");
         QDir().mkpath(s.driveC);
-        s.createdRoot = r;
     }
-    return {r, s.driveC};
+    s.createdRoot = r;
+    return s.createdRoot;
+}
+
+QString driveCFolder() {
+    RootState& s = rootState();
+    QMutexLocker lock(&s.mutex);
+    currentRoot(s);
+    return s.driveC;
 }
 
 DriveType driveTypeFromName(const QString& name) {
@@ -59,6 +82,32 @@ DriveType driveTypeFromName(const QString& name) {
 } // namespace
 
 namespace detail {
+
+namespace {
+
+// Most questions are answered by one look and need no number: it is given on first need.
+std::atomic<std::uint64_t> questionsNumbered{0};
+thread_local int questionDepth = 0;
+thread_local std::uint64_t questionOpen = 0;
+
+} // namespace
+
+Question::Question() {
+    ++questionDepth;
+}
+
+Question::~Question() {
+    if (--questionDepth == 0)
+        questionOpen = 0;
+}
+
+std::uint64_t openQuestion() {
+    if (questionDepth == 0)
+        return 0;
+    if (questionOpen == 0)
+        questionOpen = ++questionsNumbered;
+    return questionOpen;
+}
 
 bool isDriveLetter(QChar c) {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
@@ -101,9 +150,9 @@ std::map<QChar, Drive> extraDrives() {
 }
 
 Drive driveOf(QChar letter) {
-    letter = letter.toUpper();
+    letter = isDriveLetter(letter) ? QChar(letter.unicode() & ~char16_t(0x20)) : letter.toUpper();
     if (letter == QLatin1Char('C'))
-        return {rootFolders().second, DriveType::Fixed};
+        return {driveCFolder(), DriveType::Fixed};
     if (letter == QLatin1Char('Z'))
         return {QStringLiteral("/"), DriveType::Fixed};
     if (!isDriveLetter(letter))
@@ -116,7 +165,9 @@ Drive driveOf(QChar letter) {
 } // namespace detail
 
 QString root() {
-    return rootFolders().first;
+    RootState& s = rootState();
+    QMutexLocker lock(&s.mutex);
+    return currentRoot(s);
 }
 
 void setRoot(const QString& linuxPath) {

@@ -2,7 +2,9 @@
 // The simulated Windows machine: its root folder, drive map, platform kind and the
 // translation between Windows path strings and Linux paths. Only this module knows
 // how a Windows name maps onto the Linux file system.
+#include <cstdint>
 #include <functional>
+#include <QByteArray>
 #include <QChar>
 #include <QFileInfo>
 #include <QHash>
@@ -113,7 +115,42 @@ QList<FolderEntry> listFolder(const QString& linuxFolder,
 
 // A small INI reader for the machine's own files: section and key names in lower case,
 // values trimmed; the first of repeated keys wins; a missing file reads as empty.
-QHash<QString, QHash<QString, QString>> readIniFile(const QString& linuxPath);
+using IniSections = QHash<QString, QHash<QString, QString>>;
+IniSections readIniFile(const QString& linuxPath);
+
+// An INI file read as readIniFile reads it, and kept. A look at the file (one stat) tells
+// whether what was read still stands: it does when the file is the same one with the same
+// size and times, and those times were older when it was read than the coarsest steps any file
+// system keeps them in, so that no change since can have left them as they were. Otherwise
+// the file is read again, and its sections made again only when its bytes changed.
+class KeptIniFile {
+public:
+    // The file as it stands now.
+    const IniSections& current(const QString& linuxPath);
+    // What was read last, without a look; empty before the first reading.
+    const IniSections& last() const { return sections_; }
+    // Whether last() is the file at `linuxPath`.
+    bool holds(const QString& linuxPath) const { return read_ && path_ == linuxPath; }
+    // Counts the times the sections were made anew: a reference into last() stands as long as
+    // this does not move.
+    std::uint64_t version() const { return version_; }
+
+private:
+    struct Stamp {
+        bool there = false;
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, modifiedSecs = 0, modifiedNsecs = 0, changedSecs = 0,
+                     changedNsecs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    QString path_;
+    bool read_ = false;
+    Stamp stamp_;
+    bool settled_ = false; // stamp_'s times were old enough when the file was read
+    QByteArray bytes_;
+    IniSections sections_;
+    std::uint64_t version_ = 0;
+};
 
 // The desktop's data folder: $XDG_DATA_HOME, else ~/.local/share.
 QString dataHome();

@@ -77,11 +77,8 @@ QString keptRoot(const Drive& d) {
 // One look at an entry as it is now, through a link to what it leads to; false when it is not
 // there.
 bool existsExactly(const QString& linuxPath, struct stat* found = nullptr) {
-    struct stat st {};
-    const bool there = ::stat(QFile::encodeName(linuxPath).constData(), &st) == 0;
-    if (there && found)
-        *found = st;
-    return there;
+    struct stat st;
+    return ::stat(NativePath(linuxPath).c_str(), found ? found : &st) == 0;
 }
 
 struct Resolved {
@@ -91,8 +88,7 @@ struct Resolved {
     bool ok = false;
     bool looked = false;  // the entry was looked at as spelled and found: `found` holds it
     bool missing = false; // a name along the path is not in its folder
-    QString top;          // the drive's root on Linux where folders' names may be kept
-    struct stat found {};
+    struct stat found;    // read only once `looked`
 };
 
 bool isSeparator(QChar c) {
@@ -100,43 +96,68 @@ bool isSeparator(QChar c) {
 }
 
 // A full path of plain names ("C:\\A\\B.TXT", no "." or ".."), spelled on Linux as it stands;
-// false for any other path.
+// false for any other path. Every full path a program names goes through here first, so the
+// path is swept without a branch for each character where it can be.
 bool plainFullPath(const QString& windowsPath, QChar& drive, Drive& d, QString& onLinux) {
-    if (windowsPath.size() < 3 || windowsPath.at(1) != QLatin1Char(':') ||
-        !isDriveLetter(windowsPath.at(0)) || !isSeparator(windowsPath.at(2)))
+    const QStringView path(windowsPath);
+    const qsizetype n = path.size();
+    if (n < 3 || path[1] != u':' || !isDriveLetter(path[0]) || !isSeparator(path[2]))
         return false;
-    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
-        if (windowsPath.at(i) != QLatin1Char('.') || !isSeparator(windowsPath.at(i - 1)))
+    const char16_t* in = path.utf16();
+    // A name that begins with a dot is rare: looked for in one sweep, then taken apart.
+    unsigned dotName = 0;
+    for (qsizetype i = 3; i < n; ++i)
+        dotName |=
+            unsigned(in[i] == u'.') & (unsigned(in[i - 1] == u'\\') | unsigned(in[i - 1] == u'/'));
+    for (qsizetype i = dotName ? 3 : n; i < n; ++i) {
+        if (in[i] != u'.' || !isSeparator(path[i - 1]))
             continue;
-        const qsizetype end =
-            i + 1 < windowsPath.size() && windowsPath.at(i + 1) == QLatin1Char('.') ? i + 2 : i + 1;
-        if (end == windowsPath.size() || isSeparator(windowsPath.at(end)))
+        const qsizetype end = i + 1 < n && path[i + 1] == u'.' ? i + 2 : i + 1;
+        if (end == n || isSeparator(path[end]))
             return false;
     }
-    drive = windowsPath.at(0).toUpper();
+    drive = QChar(path[0].unicode() & ~char16_t(0x20)); // a letter, in upper case
     d = driveOf(drive);
-    onLinux = d.linuxRoot;
-    if (onLinux.isEmpty())
+    const QString& root = d.linuxRoot;
+    if (root.isEmpty()) {
+        onLinux.clear();
         return true;
-    // Each run of separators becomes one slash; none is left at the end.
-    const qsizetype base = onLinux.size();
-    const bool rootSlash = onLinux.endsWith(QLatin1Char('/'));
-    onLinux.resize(base + windowsPath.size() - 2);
+    }
+    const qsizetype base = root.size();
+    const bool rootSlash = root.endsWith(QLatin1Char('/'));
+    // The common spelling: names between single backslashes, none at the end.
+    unsigned odd = n == 3 || in[n - 1] == u'\\' || in[3] == u'\\';
+    for (qsizetype i = 3; i < n; ++i)
+        odd |= unsigned(in[i] == u'/') | (unsigned(in[i] == u'\\') & unsigned(in[i - 1] == u'\\'));
+    if (!odd) {
+        const qsizetype from = rootSlash ? 3 : 2;
+        QString spelled(base + n - from, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(spelled.data());
+        std::copy_n(root.utf16(), base, out);
+        out += base - from;
+        for (qsizetype i = from; i < n; ++i)
+            out[i] = in[i] == u'\\' ? u'/' : in[i];
+        onLinux = std::move(spelled);
+        return true;
+    }
+    // Else each run of separators becomes one slash; none is left at the end.
+    onLinux = root;
+    onLinux.resize(base + n - 2);
     QChar* out = onLinux.data() + base;
-    qsizetype n = 0;
+    qsizetype k = 0;
     bool separator = true; // the one after the drive
-    for (qsizetype i = 3; i < windowsPath.size(); ++i) {
-        const QChar c = windowsPath.at(i);
+    for (qsizetype i = 3; i < n; ++i) {
+        const QChar c = path[i];
         if (isSeparator(c)) {
             separator = true;
             continue;
         }
-        if (separator && !(n == 0 && rootSlash))
-            out[n++] = QLatin1Char('/');
+        if (separator && !(k == 0 && rootSlash))
+            out[k++] = QLatin1Char('/');
         separator = false;
-        out[n++] = c;
+        out[k++] = c;
     }
-    onLinux.truncate(base + n);
+    onLinux.truncate(base + k);
     return true;
 }
 
@@ -148,8 +169,8 @@ QStringList plainComponents(const QString& windowsPath) {
 
 // `withComponents`: the caller wants the path's components even when the path is there.
 Resolved resolve(const QString& windowsPath, bool withComponents = false) {
+    const Question question;
     Resolved r;
-    beginQuestion();
     // The common case, a full path that is there as spelled: one look, no further work.
     bool lookedWhole = false;
     {
@@ -159,11 +180,10 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
         if (plainFullPath(windowsPath, drive, d, onLinux)) {
             if (onLinux.isEmpty())
                 return r;
-            r.top = keptRoot(d);
             if (onLinux == d.linuxRoot || existsExactly(onLinux, &r.found)) {
                 r.looked = onLinux != d.linuxRoot;
                 r.drive = drive;
-                r.onLinux = onLinux;
+                r.onLinux = std::move(onLinux);
                 if (withComponents)
                     r.components = plainComponents(windowsPath);
                 r.ok = true;
@@ -176,7 +196,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
             const QString folder = slash == 0 ? QStringLiteral("/") : onLinux.left(slash);
             if (folder.size() >= d.linuxRoot.size() &&
                 (folder == d.linuxRoot || existsExactly(folder))) {
-                const QString found = findEntry(folder, r.top, onLinux.mid(slash + 1));
+                const QString found = findEntry(folder, keptRoot(d), onLinux.mid(slash + 1));
                 r.drive = drive;
                 r.onLinux = found.isEmpty() ? onLinux : joinLinux(folder, found);
                 r.missing = found.isEmpty();
@@ -213,7 +233,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     const Drive d = driveOf(drive);
     if (d.linuxRoot.isEmpty())
         return r;
-    r.top = keptRoot(d);
+    const QString top = keptRoot(d);
 
     QStringList components = base;
     for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
@@ -278,7 +298,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
                 folderLooked = true;
                 continue;
             }
-            const QString found = findEntry(onLinux, r.top, part);
+            const QString found = findEntry(onLinux, top, part);
             folderLooked = false;
             if (found.isEmpty())
                 existing = false;
@@ -314,11 +334,13 @@ QString windowsName(QChar drive, const QStringList& components) {
     return QString(drive) + QStringLiteral(":\\") + components.join(QLatin1Char('\\'));
 }
 
-// What the entry a resolved path names is, from its one look.
+// What the entry a resolved path names is, from its one look; the path's Linux spelling moves
+// into the facts.
 PathFacts factsOf(Resolved& r) {
     PathFacts facts;
-    facts.onLinux = r.onLinux;
-    if (!lookAt(r))
+    const bool there = lookAt(r);
+    facts.onLinux = std::move(r.onLinux);
+    if (!there)
         return facts;
     const mode_t mode = r.found.st_mode;
     facts.exists = true;
@@ -420,10 +442,12 @@ PathFacts inspect(const QString& windowsPath) {
 QString toWindowsPath(const QString& linuxPath) {
     if (linuxPath.isEmpty())
         return QString();
+    const Question question;
     return windowsPathOf(QDir::cleanPath(QDir(linuxPath).absolutePath()), nullptr);
 }
 
 QString existingWindowsPath(const QString& windowsPath, PathFacts* facts) {
+    const Question question;
     Resolved r = resolve(windowsPath);
     const PathFacts found = factsOf(r);
     if (facts)
@@ -432,9 +456,9 @@ QString existingWindowsPath(const QString& windowsPath, PathFacts* facts) {
         return QString();
     // Resolved paths are clean already; only a machine root given as a relative path is not
     // absolute.
-    return windowsPathOf(r.onLinux.startsWith(QLatin1Char('/'))
-                             ? r.onLinux
-                             : QDir::cleanPath(QDir(r.onLinux).absolutePath()),
+    return windowsPathOf(found.onLinux.startsWith(QLatin1Char('/'))
+                             ? found.onLinux
+                             : QDir::cleanPath(QDir(found.onLinux).absolutePath()),
                          &r.found);
 }
 

@@ -44,6 +44,16 @@ double Val(QStringView text) {
     };
     auto digitAt = [&](qsizetype at) { return at < size && isAsciiDigit(t[at]); };
 
+    // Most texts read are plain whole numbers that a double holds exactly: read at once.
+    if (size > 0 && size <= 15) {
+        std::uint64_t plain = 0;
+        qsizetype at = 0;
+        for (; at < size && isAsciiDigit(t[at]); ++at)
+            plain = plain * 10 + std::uint64_t(t[at] - u'0');
+        if (at == size)
+            return double(plain);
+    }
+
     // The number as read, blanks left out and the exponent letter as "e".
     QVarLengthArray<char, 40> number;
     qsizetype i = skipBlanks(0);

@@ -10,15 +10,15 @@
 
 namespace {
 
-// The machine-free stand-ins of the directory rules: a relative directory lies in C:\KV\, a
+// The machine-free stand-ins of the directory rule: a relative directory lies in C:\KV\, a
 // full one must begin with a drive and a backslash.
-QString expand(const QString& field) {
+QString expand(QStringView field) {
     if (field.startsWith(QLatin1String("$(AppPath)"), Qt::CaseInsensitive))
-        return QStringLiteral("C:\\KV\\") + field.mid(10);
+        return QStringLiteral("C:\\KV\\") + field.mid(10).toString();
     if ((field.size() > 1 && field.at(1) == QLatin1Char(':')) ||
         field.startsWith(QLatin1Char('\\')))
-        return field;
-    return QStringLiteral("C:\\KV\\") + field;
+        return field.toString();
+    return QStringLiteral("C:\\KV\\") + field.toString();
 }
 
 QString normalize(const QString& dir) {
@@ -36,7 +36,7 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const kvsetup::ListLineRules rules{expand, normalize};
+    const kvsetup::ListLineRules rules{[](QStringView field) { return normalize(expand(field)); }};
     QString chain;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         kvsetup::FileRecord r;

@@ -70,6 +70,11 @@ TEST_F(DiskSpace, SizesAreRoundedToTheDrivesAllocationUnit) {
     EXPECT_EQ(DriveSpaceTable[0].NeededBytes, 4 * cluster);
     EXPECT_EQ(RoundToCluster(1, q("c:")), cluster);
     EXPECT_EQ(RoundToCluster(5, q("Q")), 5); // a drive not in the table
+    // A unit that is no power of two, as an odd file system may have.
+    DriveSpaceTable[0].ClusterBytes = 1000;
+    EXPECT_EQ(RoundToCluster(1, q("C")), 1000);
+    EXPECT_EQ(RoundToCluster(2000, q("C")), 2000);
+    EXPECT_EQ(RoundToCluster(2001, q("C")), 3000);
     EXPECT_TRUE(machine.boxes.empty());
 }
 

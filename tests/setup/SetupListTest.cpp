@@ -34,6 +34,14 @@ TEST_F(SetupList, KeysAreReadAsTheProfileReaderReadsThem) {
     EXPECT_EQ(ReadListKey(q("C:\\WINDOWS\\NONE.LST"), q("Setup"), q("Title")), q(""));
     list(("[Setup]\nTitle=" + QByteArray(300, 'a') + "\n").constData());
     EXPECT_EQ(ReadListKey(SetupListPath, q("Setup"), q("Title")).size(), 254);
+    // The quotes go first, then the text is cut at 254 characters and at a NUL, and blanks
+    // left at its end go.
+    writeFile(c + q("/WINDOWS/SETUP.LST"),
+              QByteArray("[Setup]\nTitle=\"Kestrova \0more\"\nAppExe=\"K.exe  \"\n", 48));
+    EXPECT_EQ(ReadListKey(SetupListPath, q("Setup"), q("Title")), q("Kestrova"));
+    EXPECT_EQ(ReadListKey(SetupListPath, q("Setup"), q("AppExe")), q("K.exe"));
+    list(("[Setup]\nTitle=" + QByteArray(253, 'a') + "  b\n").constData());
+    EXPECT_EQ(ReadListKey(SetupListPath, q("Setup"), q("Title")), QString(253, u'a'));
 }
 
 TEST_F(SetupList, AWholeFileLineFillsTheRecord) {
@@ -244,8 +252,7 @@ TEST(SetupListFields, DatesAndVersions) {
 
 // A line's size is read as Val reads it; one below 0 or beyond 64 bits breaks the line.
 TEST(SetupListFields, SizesAreReadAsValReadsThem) {
-    const ListLineRules rules{[](const QString& dir) { return dir; },
-                              [](const QString& dir) { return q("C:\\") + dir; }};
+    const ListLineRules rules{[](QStringView dir) { return q("C:\\") + dir.toString(); }};
     const struct {
         const char* size;
         bool valid;

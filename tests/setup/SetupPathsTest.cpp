@@ -27,6 +27,8 @@ TEST(SetupPathText, NetworkPathsAndTheirShare) {
         {"", true, std::nullopt},
         {"\\", true, std::nullopt},
         {"/", true, std::nullopt},
+        {"C", false, std::nullopt},
+        {"C\\", false, std::nullopt}, // a separator second only
         {"C:\\KV", false, std::nullopt},
         {"\\KV", false, std::nullopt},
     };

@@ -38,6 +38,7 @@ protected:
         writeFile(c + q("/Both/data"));
         writeFile(c + q("/Both/Setup.exe"));
         writeFile(c + q("/Both/Setup"), "#!/bin/sh\n", QFileDevice::ExeOwner);
+        writeFile(c + q("/Données/Fiche.txt"));
     }
     QString c;
 };
@@ -71,6 +72,10 @@ TEST_F(MachinePaths, WindowsNamesReachLinuxEntries) {
         // Runs of separators are one; names of dots other than "." and ".." are names.
         {"C:\\\\Program Files\\\\\\Kestrova//qdb.dbf\\", "/Program Files/Kestrova/qdb.dbf"},
         {"C:/Program Files//Kestrova/", "/Program Files/Kestrova"},
+        {"C:/\\Program Files\\Kestrova", "/Program Files/Kestrova"},
+        // Names beyond ASCII, found without regard to case as well.
+        {"C:\\DONNÉES\\fiche.TXT", "/Données/Fiche.txt"},
+        {"C:\\Données\\Fiche.txt", "/Données/Fiche.txt"},
         {"C:\\Program Files\\Kestrova\\...", "/Program Files/Kestrova/..."},
         {"C:\\Program Files\\.Kestrova\\..\\Kestrova\\.qdb", "/Program Files/Kestrova/.qdb"},
     };

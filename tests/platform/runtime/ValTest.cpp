@@ -15,6 +15,8 @@ TEST(Val, ReadsTheNumberATextBeginsWith) {
     } cases[] = {
         // Whole numbers, with blanks anywhere and a sign.
         {u"42", 42},
+        {u"0", 0},
+        {u"999999999999999", 999999999999999.0}, // fifteen digits, all a plain text may have
         {u"  12 34", 1234},
         {u" \t\n42", 42},
         {u"-7", -7},
