@@ -11,6 +11,8 @@
 
 namespace win::desktopentry {
 
+namespace {
+
 QString execArgument(const QString& argument) {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QString out = argument;
@@ -29,12 +31,14 @@ QString execArgument(const QString& argument) {
     return escapeValue(out);
 }
 
-QString execLine(const QStringList& parts) {
-    QStringList quoted;
-    for (const QString& p : parts)
-        quoted << execArgument(p);
-    return quoted.join(QLatin1Char(' '));
+QStringList inThisMachine(const QStringList& parts) {
+    if (isStandardMachine())
+        return parts;
+    return QStringList{QStringLiteral("env"), QStringLiteral("KV_MACHINE=") + machineFolder()} +
+           parts;
 }
+
+} // namespace
 
 QString machineFolder() {
     return QDir::cleanPath(QFileInfo(machine::root()).absoluteFilePath());
@@ -45,11 +49,11 @@ bool isStandardMachine() {
            QDir::cleanPath(QFileInfo(machine::standardRoot()).absoluteFilePath());
 }
 
-QStringList inThisMachine(const QStringList& parts) {
-    if (isStandardMachine())
-        return parts;
-    return QStringList{QStringLiteral("env"), QStringLiteral("KV_MACHINE=") + machineFolder()} +
-           parts;
+QString execLine(const QStringList& parts) {
+    QStringList quoted;
+    for (const QString& p : inThisMachine(parts))
+        quoted << execArgument(p);
+    return quoted.join(QLatin1Char(' '));
 }
 
 QString machineTag(const QString& folder) {

@@ -9,11 +9,11 @@
 
 namespace win::desktopentry {
 
-// One argument of an Exec key: reserved characters put it in double quotes, where a double
-// quote, "`", "$" and a backslash take a backslash; "%" is doubled; then the file's own escapes
-// apply, as to any string value (escapeValue).
-QString execArgument(const QString& argument);
-// The Exec key's value: each part quoted as one argument.
+// The Exec key's value that starts a program (its Linux path, then its arguments) in this
+// machine: a launcher has no KV_MACHINE of its own, so a machine other than the one a program
+// finds by itself is named through env. Each part is quoted as one argument: reserved
+// characters put it in double quotes, where a double quote, "`", "$" and a backslash take a
+// backslash; "%" is doubled; then the file's own escapes apply, as to any string value.
 QString execLine(const QStringList& parts);
 // A string value with the file's escapes (backslash, line breaks, tab).
 QString escapeValue(const QString& text);
@@ -24,9 +24,6 @@ QStringList splitArguments(const QString& text);
 QString machineFolder();
 // Whether a program started without KV_MACHINE finds this machine by itself.
 bool isStandardMachine();
-// The Exec parts that start a program in this machine: a launcher has no KV_MACHINE of its
-// own, so a machine other than the one a program finds by itself is named through env.
-QStringList inThisMachine(const QStringList& parts);
 // "kestrova-<8 hex digits of the folder>-": the same in every process for the same machine
 // folder, so each machine's entries have names of their own.
 QString machineTag(const QString& folder);

@@ -29,7 +29,7 @@ void removeEntry(const QString& name) {
 
 void writeEntry(const regtext::Value& v) {
     const QString path = entryPath(v.name);
-    const QString exec = launchLine(QString::fromUtf8(v.data));
+    const QString exec = execLine(QString::fromUtf8(v.data));
     if (exec.isEmpty()) {
         qWarning("Registry: the log-on program \"%s\" is on no drive", v.data.constData());
         removeEntry(v.name);
@@ -75,18 +75,6 @@ void splitCommand(const QString& command, QString* program, QStringList* argumen
     *arguments = desktopentry::splitArguments(words.mid(1).join(QLatin1Char(' ')));
 }
 
-QStringList commandParts(const QString& command) {
-    QString program;
-    QStringList arguments;
-    splitCommand(command, &program, &arguments);
-    if (program.isEmpty())
-        return {};
-    const QString onLinux = machine::toLinuxPath(program);
-    if (onLinux.isEmpty())
-        return {};
-    return QStringList{onLinux} + arguments;
-}
-
 } // namespace
 
 QString runKeyPath() {
@@ -103,12 +91,15 @@ QString entryPath(const QString& valueName) {
 }
 
 QString execLine(const QString& command) {
-    return desktopentry::execLine(commandParts(command));
-}
-
-QString launchLine(const QString& command) {
-    const QStringList parts = commandParts(command);
-    return parts.isEmpty() ? QString() : desktopentry::execLine(desktopentry::inThisMachine(parts));
+    QString program;
+    QStringList arguments;
+    splitCommand(command, &program, &arguments);
+    if (program.isEmpty())
+        return QString();
+    const QString onLinux = machine::toLinuxPath(program);
+    if (onLinux.isEmpty())
+        return QString();
+    return desktopentry::execLine(QStringList{onLinux} + arguments);
 }
 
 void sync(const QList<regtext::Value>& before, const QList<regtext::Value>& after) {

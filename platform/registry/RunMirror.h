@@ -17,10 +17,8 @@ void sync(const QList<regtext::Value>& before, const QList<regtext::Value>& afte
 // <autostart folder>/<name>.desktop; a machine other than the one a program finds by itself
 // puts its tag before the name, so two machine folders never share an entry.
 QString entryPath(const QString& valueName);
-// The Exec line of a Run command: the program's Linux path, then its arguments.
-// Empty when the program is on no drive.
+// The Exec line of a Run command: the program's Linux path, then its arguments, started in
+// this machine (desktopentry::execLine). Empty when the program is on no drive.
 QString execLine(const QString& command);
-// The entry's Exec line: the same, started in this machine (see desktopentry::inThisMachine).
-QString launchLine(const QString& command);
 
 } // namespace win::runmirror

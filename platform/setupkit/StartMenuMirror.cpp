@@ -102,7 +102,6 @@ QList<Shortcut> programShortcuts() {
 }
 
 QByteArray entryText(const Shortcut& s, const QString& folder, const QString& icon) {
-    const QStringList exec = desktopentry::inThisMachine(QStringList{s.program} + s.arguments);
     return (QStringLiteral("[Desktop Entry]\n"
                            "Type=Application\n"
                            "Name=%1\n"
@@ -110,7 +109,8 @@ QByteArray entryText(const Shortcut& s, const QString& folder, const QString& ic
                            "TryExec=%3\n"
                            "Icon=%4\n"
                            "Categories=Education;Office;\n")
-                .arg(desktopentry::escapeValue(s.caption), desktopentry::execLine(exec),
+                .arg(desktopentry::escapeValue(s.caption),
+                     desktopentry::execLine(QStringList{s.program} + s.arguments),
                      desktopentry::escapeValue(s.program), desktopentry::escapeValue(icon)) +
             QString::fromLatin1(machineKey) + QLatin1Char('=') + desktopentry::escapeValue(folder) +
             QLatin1Char('\n'))

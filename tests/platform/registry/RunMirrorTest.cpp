@@ -87,10 +87,11 @@ TEST_F(RunMirrorTest, CommandLinesBecomeExecLines) {
         QByteArray exec;
     } cases[] = {
         // Unquoted with blanks: the words that name an existing program, as Windows reads it.
-        {"C:\\Program Files\\Kestrova\\KVRemind.exe /auto", "\"" + reminder() + "\" /auto"},
+        {"C:\\Program Files\\Kestrova\\KVRemind.exe /auto",
+         inMachine() + "\"" + reminder() + "\" /auto"},
         {"\"c:\\program files\\kestrova\\kvremind.exe\" 100% \"$HOME\"",
-         "\"" + reminder() + "\" 100%% \"\\\\$HOME\""},
-        {"Z:\\usr\\bin\\env", "/usr/bin/env"},
+         inMachine() + "\"" + reminder() + "\" 100%% \"\\\\$HOME\""},
+        {"Z:\\usr\\bin\\env", inMachine() + "/usr/bin/env"},
         {"Q:\\nowhere.exe", ""},
     };
     for (const Case& c : cases)
