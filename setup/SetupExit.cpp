@@ -188,7 +188,7 @@ void FinishSetup(forms::Form* frm, int& code) {
         }
         if (error.isEmpty())
             guarded([] { TakeBackShortcutEntries(); });
-        if (!error.isEmpty())
+        else
             guarded([&] {
                 ShowSetupMessage(error + TwoLineFeeds + LoadResText(2013),
                                  vb::vbExclamation | vb::vbOKOnly, SetupTitle);
