@@ -172,8 +172,6 @@ PathLook LookAtPath(const QString& path) {
     const long n = kvstkit::GetLongPathName(path, &buffer, kBuffer, &look.facts);
     if (n > 0 && n < kBuffer)
         look.longForm = common::CutAtNul(buffer);
-    // No short names exist on this machine: the short form is the form on the disk.
-    look.shortForm = look.longForm;
     return look;
 }
 
@@ -182,7 +180,8 @@ QString PathLook::longPath() const {
 }
 
 QString PathLook::shortPath() const {
-    return formOrRaise(shortForm);
+    // No short names exist on this machine: the short form is the form on the disk.
+    return formOrRaise(longForm);
 }
 
 QString ShortPathOf(const QString& path) {
