@@ -206,7 +206,7 @@ bool FileIsPresent(const QString& path) {
 
 std::int64_t PresentFileLength(const QString& path) {
     const win::machine::PathFacts facts = win::machine::inspect(path);
-    return facts.exists && !facts.isDir && facts.readable ? facts.size : 0;
+    return PresentAsFile(facts) ? facts.size : 0;
 }
 
 bool DirectoryExists(const QString& path) {
