@@ -78,16 +78,7 @@ bool parseFullPath(const QString& typed, QString& full) {
         rest = path.startsWith(QLatin1Char('\\')) ? path : cur.mid(2) + QLatin1Char('\\') + path;
     }
     QStringList parts;
-    for (const QString& part : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts << part;
-    }
+    win::machine::appendPathNames(parts, rest);
     full = root + QLatin1Char('\\') + parts.join(QLatin1Char('\\'));
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace win::machine {
 
@@ -65,6 +66,10 @@ struct PathFacts {
     long modifiedNsecs = 0;
 };
 PathFacts inspect(const QString& windowsPath);
+// The names of a Windows path between its backslashes, added to `names` as Windows takes
+// them: empty names and "." are passed over, ".." takes the last name away (none above the
+// root).
+void appendPathNames(QStringList& names, const QString& path);
 // The Windows name of an existing entry as it is spelled on the disk (see toWindowsPath);
 // empty when the entry is not there. `facts`, when given, receives what the same look found.
 QString existingWindowsPath(const QString& windowsPath, PathFacts* facts = nullptr);
