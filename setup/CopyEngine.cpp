@@ -93,11 +93,6 @@ bool fileDateNotLater(const QDateTime& listDate, const win::machine::PathFacts& 
                                                       target.modifiedNsecs / 1000000);
 }
 
-QString withBackslash(QString path) {
-    common::AddBackslash(path);
-    return path;
-}
-
 void addRegistration(const QString& section, int index, const QString& destDir,
                      const QString& destName, const QString& marker) {
     RegistrationEntry entry;
@@ -195,13 +190,13 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         source = LookAtPath(sourceDirIn + sourceName);
     }
     PathLook folder;
-    if (learnt && withBackslash(learnt->folder.longForm) == withBackslash(destDirIn)) {
+    if (learnt && WithBackslash(learnt->folder.longForm) == WithBackslash(destDirIn)) {
         folder = learnt->folder;
     } else if (!EnsureDirPath(destDirIn, true, &folder)) {
         LogAbort();
         return false;
     }
-    const QString destDir = withBackslash(folder.longForm.isEmpty() ? destDirIn : folder.longForm);
+    const QString destDir = WithBackslash(folder.longForm.isEmpty() ? destDirIn : folder.longForm);
     const QString target = destDir + destName;
     const PathLook targetLook =
         learnt && learnt->target.asked == target ? learnt->target : LookAtPath(target);
@@ -325,7 +320,7 @@ void CopySectionFiles(const QString& section) {
         if (!skippedPart) {
             result = 0;
             if (record.Disk != CurrentDisk ||
-                !(looks.sourceFolder = LookAtPath(withBackslash(SourceDir))).facts.isDir) {
+                !(looks.sourceFolder = LookAtPath(WithBackslash(SourceDir))).facts.isDir) {
                 PromptForDisk(record.Disk, record.SourceName);
                 looks.sourceFolder = PathLook(); // another disk may be in the drive now
             }

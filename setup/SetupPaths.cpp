@@ -24,11 +24,6 @@ QString toBackslashes(QString path) {
     return path;
 }
 
-QString withBackslash(QString path) {
-    common::AddBackslash(path);
-    return path;
-}
-
 // The Linux folder a drive or share stands for must be there and readable.
 void listOrRaise(const QString& path) {
     const QString native =
@@ -146,6 +141,11 @@ QString CommonFilesPath() {
     return text;
 }
 
+QString WithBackslash(QString path) {
+    common::AddBackslash(path);
+    return path;
+}
+
 QString DirPartOf(const QString& path) {
     const QString p = toBackslashes(path);
     const qsizetype last = p.lastIndexOf(QLatin1Char('\\'));
@@ -202,11 +202,11 @@ std::int64_t PresentFileLength(const QString& path) {
 
 bool DirectoryExists(const QString& path) {
     // An empty folder counts: its listing succeeds even without entries.
-    return win::machine::inspect(withBackslash(path)).isDir;
+    return win::machine::inspect(WithBackslash(path)).isDir;
 }
 
 bool CanWriteTo(const QString& directory) {
-    const QString native = win::machine::toLinuxPath(withBackslash(directory) + WriteTestFileName);
+    const QString native = win::machine::toLinuxPath(WithBackslash(directory) + WriteTestFileName);
     if (native.isEmpty())
         return false;
     QFile file(native);
@@ -263,12 +263,12 @@ QString NormalizeDirPath(const QString& typed, bool mustExist, bool showMessages
         QString full;
         if (!parseFullPath(path, full)) {
             if (changesInto(path))
-                result = withBackslash(path);
+                result = WithBackslash(path);
             return;
         }
         if (!CheckDriveReady(full, SetupTitle))
             return;
-        full = withBackslash(full);
+        full = WithBackslash(full);
         if (mustExist && !DirectoryExists(full)) {
             prefix = LoadResText(430) + TwoLineFeeds;
             return;
@@ -291,7 +291,7 @@ bool CreateDirChain(const QString& path, PathLook* folder) {
         return true;
     }
     const SavedDirectory saved;
-    const QString chain = withBackslash(path);
+    const QString chain = WithBackslash(path);
     const qsizetype first = chain.indexOf(QLatin1Char('\\'));
     for (qsizetype p = chain.indexOf(QLatin1Char('\\'), first + 1); p > 0;
          p = chain.indexOf(QLatin1Char('\\'), p + 1)) {

@@ -23,6 +23,8 @@ QString CommonFilesPath();
 // The text before the last backslash (slashes count as backslashes), without a trailing
 // backslash; the current directory when there is none.
 QString DirPartOf(const QString& path);
+// The path without its trailing blanks, ending in a backslash (as AddBackslash makes it).
+QString WithBackslash(QString path);
 // Short and long form of an existing path; RuntimeError 53 when it does not exist. This
 // machine keeps no short names, so the short form is the path as the disk spells it.
 QString ShortPathOf(const QString& path);
