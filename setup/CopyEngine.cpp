@@ -350,9 +350,13 @@ void CopySectionFiles(const QString& section) {
                     if (!record.IsShared && !record.IsSystemFile && looks.target.facts.exists) {
                         const bool asks = !OverwriteWarned;
                         ConfirmOverwrite(destDir + destName);
-                        // The user may have taken any time over the question.
-                        if (asks)
+                        // The user may have taken any time over the question: the target is
+                        // looked at again, and the installation looks at the folders itself
+                        // (making sure of the target's).
+                        if (asks) {
                             looks.target = LookAtPath(destDir + destName);
+                            looks.sourceFolder = looks.folder = PathLook();
+                        }
                     }
                 }
                 if (same(destName, AppExe))
