@@ -74,11 +74,11 @@ void appendPathNames(QStringList& names, const QString& path);
 // empty when the entry is not there. `facts`, when given, receives what the same look found.
 QString existingWindowsPath(const QString& windowsPath, PathFacts* facts = nullptr);
 
-// The folder index of the setup's copy: while a pass lives, the names of each folder below a
-// fixed drive root that a name was looked for in are kept, and kept current from the kernel's
-// reports of every change to them, so a copy into a folder of many files reads the folder
-// once. The last pass to end drops them all. Every look at an entry, and outside a pass every
-// answer, is the file system's own at that moment. Passes may nest.
+// The folder index of the setup's copy: while a pass lives, the names of each folder below the
+// root of a fixed drive or RAM disk (not Z:) that a name was looked for in are kept, and kept
+// current from the kernel's reports of every change to them, so a copy into a folder of many
+// files reads the folder once. The last pass to end drops them all. Every look at an entry,
+// and outside a pass every answer, is the file system's own at that moment. Passes may nest.
 class FolderIndexPass {
 public:
     FolderIndexPass();
