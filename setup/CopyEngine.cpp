@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 namespace kvsetup {
 
@@ -87,7 +86,7 @@ QString pendingPath(const QString& reported, const QString& destDir) {
 }
 
 bool fileDateNotLater(const QDateTime& listDate, const win::machine::PathFacts& target) {
-    if (target.onLinux.isEmpty() || !target.isFile)
+    if (!target.isFile)
         return false;
     return listDate <= QDateTime::fromMSecsSinceEpoch(target.modifiedSecs * 1000 +
                                                       target.modifiedNsecs / 1000000);
