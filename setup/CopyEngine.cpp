@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
 namespace kvsetup {
 
@@ -87,15 +86,10 @@ QString pendingPath(const QString& reported, const QString& destDir) {
 }
 
 bool fileDateNotLater(const QDateTime& listDate, const win::machine::PathFacts& target) {
-    if (target.onLinux.isEmpty() || !target.isFile)
+    if (!target.isFile)
         return false;
     return listDate <= QDateTime::fromMSecsSinceEpoch(target.modifiedSecs * 1000 +
                                                       target.modifiedNsecs / 1000000);
-}
-
-QString withBackslash(QString path) {
-    common::AddBackslash(path);
-    return path;
 }
 
 void addRegistration(const QString& section, int index, const QString& destDir,
@@ -195,13 +189,13 @@ bool InstallOneFile(const QString& sourceDirIn, const QString& destDirIn, const 
         source = LookAtPath(sourceDirIn + sourceName);
     }
     PathLook folder;
-    if (learnt && withBackslash(learnt->folder.longForm) == withBackslash(destDirIn)) {
+    if (learnt && WithBackslash(learnt->folder.longForm) == WithBackslash(destDirIn)) {
         folder = learnt->folder;
     } else if (!EnsureDirPath(destDirIn, true, &folder)) {
         LogAbort();
         return false;
     }
-    const QString destDir = withBackslash(folder.longForm.isEmpty() ? destDirIn : folder.longForm);
+    const QString destDir = WithBackslash(folder.longForm.isEmpty() ? destDirIn : folder.longForm);
     const QString target = destDir + destName;
     const PathLook targetLook =
         learnt && learnt->target.asked == target ? learnt->target : LookAtPath(target);
@@ -325,7 +319,7 @@ void CopySectionFiles(const QString& section) {
         if (!skippedPart) {
             result = 0;
             if (record.Disk != CurrentDisk ||
-                !(looks.sourceFolder = LookAtPath(withBackslash(SourceDir))).facts.isDir) {
+                !(looks.sourceFolder = LookAtPath(WithBackslash(SourceDir))).facts.isDir) {
                 PromptForDisk(record.Disk, record.SourceName);
                 looks.sourceFolder = PathLook(); // another disk may be in the drive now
             }
@@ -355,9 +349,13 @@ void CopySectionFiles(const QString& section) {
                     if (!record.IsShared && !record.IsSystemFile && looks.target.facts.exists) {
                         const bool asks = !OverwriteWarned;
                         ConfirmOverwrite(destDir + destName);
-                        // The user may have taken any time over the question.
-                        if (asks)
+                        // The user may have taken any time over the question: the target is
+                        // looked at again, and the installation looks at the folders itself
+                        // (making sure of the target's).
+                        if (asks) {
                             looks.target = LookAtPath(destDir + destName);
+                            looks.sourceFolder = looks.folder = PathLook();
+                        }
                     }
                 }
                 if (same(destName, AppExe))

@@ -52,13 +52,9 @@ std::int64_t roundToCluster(std::int64_t size, qsizetype drive) {
         return size;
     const std::int64_t cluster = DriveSpaceTable[std::size_t(drive)].ClusterBytes;
     // A drive whose unit could not be read counts its files unrounded.
-    if (cluster <= 0)
+    if (cluster <= 0 || size % cluster == 0)
         return size;
-    // Units are powers of two but for odd file systems: the rest of a size is then its low bits,
-    // which spares a division for every line.
-    const std::int64_t rest =
-        (cluster & (cluster - 1)) == 0 ? size & (cluster - 1) : size % cluster;
-    return rest == 0 ? size : size + (cluster - rest);
+    return size + (cluster - size % cluster);
 }
 
 qsizetype addDrive(const QString& letter) {

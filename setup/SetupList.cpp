@@ -136,13 +136,8 @@ const QString& sectionValue(const QHash<QString, QString>& section, const QStrin
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         value = value.sliced(1, value.size() - 2);
     value = value.left(254);
-    // A NUL in a value is rare: looked for in one sweep before the value is cut at it.
-    char16_t nul = 0;
-    const char16_t* chars = value.utf16();
-    for (qsizetype i = 0; i < value.size(); ++i)
-        nul |= char16_t(chars[i] == 0);
-    if (nul)
-        value.truncate(value.indexOf(QChar(0)));
+    if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
+        value.truncate(nul);
     while (!value.isEmpty() && value.back().isSpace())
         value.chop(1);
     if (value.size() == found->size())

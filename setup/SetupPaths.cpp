@@ -24,11 +24,6 @@ QString toBackslashes(QString path) {
     return path;
 }
 
-QString withBackslash(QString path) {
-    common::AddBackslash(path);
-    return path;
-}
-
 // The Linux folder a drive or share stands for must be there and readable.
 void listOrRaise(const QString& path) {
     const QString native =
@@ -78,16 +73,7 @@ bool parseFullPath(const QString& typed, QString& full) {
         rest = path.startsWith(QLatin1Char('\\')) ? path : cur.mid(2) + QLatin1Char('\\') + path;
     }
     QStringList parts;
-    for (const QString& part : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
-            continue;
-        }
-        parts << part;
-    }
+    win::machine::appendPathNames(parts, rest);
     full = root + QLatin1Char('\\') + parts.join(QLatin1Char('\\'));
     return true;
 }
@@ -155,6 +141,11 @@ QString CommonFilesPath() {
     return text;
 }
 
+QString WithBackslash(QString path) {
+    common::AddBackslash(path);
+    return path;
+}
+
 QString DirPartOf(const QString& path) {
     const QString p = toBackslashes(path);
     const qsizetype last = p.lastIndexOf(QLatin1Char('\\'));
@@ -172,8 +163,6 @@ PathLook LookAtPath(const QString& path) {
     const long n = kvstkit::GetLongPathName(path, &buffer, kBuffer, &look.facts);
     if (n > 0 && n < kBuffer)
         look.longForm = common::CutAtNul(buffer);
-    // No short names exist on this machine: the short form is the form on the disk.
-    look.shortForm = look.longForm;
     return look;
 }
 
@@ -182,7 +171,8 @@ QString PathLook::longPath() const {
 }
 
 QString PathLook::shortPath() const {
-    return formOrRaise(shortForm);
+    // No short names exist on this machine: the short form is the form on the disk.
+    return formOrRaise(longForm);
 }
 
 QString ShortPathOf(const QString& path) {
@@ -207,16 +197,16 @@ bool FileIsPresent(const QString& path) {
 
 std::int64_t PresentFileLength(const QString& path) {
     const win::machine::PathFacts facts = win::machine::inspect(path);
-    return facts.exists && !facts.isDir && facts.readable ? facts.size : 0;
+    return PresentAsFile(facts) ? facts.size : 0;
 }
 
 bool DirectoryExists(const QString& path) {
     // An empty folder counts: its listing succeeds even without entries.
-    return win::machine::inspect(withBackslash(path)).isDir;
+    return win::machine::inspect(WithBackslash(path)).isDir;
 }
 
 bool CanWriteTo(const QString& directory) {
-    const QString native = win::machine::toLinuxPath(withBackslash(directory) + WriteTestFileName);
+    const QString native = win::machine::toLinuxPath(WithBackslash(directory) + WriteTestFileName);
     if (native.isEmpty())
         return false;
     QFile file(native);
@@ -273,12 +263,12 @@ QString NormalizeDirPath(const QString& typed, bool mustExist, bool showMessages
         QString full;
         if (!parseFullPath(path, full)) {
             if (changesInto(path))
-                result = withBackslash(path);
+                result = WithBackslash(path);
             return;
         }
         if (!CheckDriveReady(full, SetupTitle))
             return;
-        full = withBackslash(full);
+        full = WithBackslash(full);
         if (mustExist && !DirectoryExists(full)) {
             prefix = LoadResText(430) + TwoLineFeeds;
             return;
@@ -301,7 +291,7 @@ bool CreateDirChain(const QString& path, PathLook* folder) {
         return true;
     }
     const SavedDirectory saved;
-    const QString chain = withBackslash(path);
+    const QString chain = WithBackslash(path);
     const qsizetype first = chain.indexOf(QLatin1Char('\\'));
     for (qsizetype p = chain.indexOf(QLatin1Char('\\'), first + 1); p > 0;
          p = chain.indexOf(QLatin1Char('\\'), p + 1)) {

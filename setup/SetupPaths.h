@@ -23,19 +23,20 @@ QString CommonFilesPath();
 // The text before the last backslash (slashes count as backslashes), without a trailing
 // backslash; the current directory when there is none.
 QString DirPartOf(const QString& path);
+// The path without its trailing blanks, ending in a backslash (as AddBackslash makes it).
+QString WithBackslash(QString path);
 // Short and long form of an existing path; RuntimeError 53 when it does not exist. This
 // machine keeps no short names, so the short form is the path as the disk spells it.
 QString ShortPathOf(const QString& path);
 QString LongPathOf(const QString& path);
 
-// One look at a path: what is there, and the forms LongPathOf and ShortPathOf give for it
-// (empty where they would raise). The copy hands such looks on from step to step, so that no
-// step asks about the same file or folder again.
+// One look at a path: what is there, and the form LongPathOf gives for it (empty where it
+// would raise). The copy hands such looks on from step to step, so that no step asks about the
+// same file or folder again.
 struct PathLook {
     QString asked; // the path as it was looked at
     win::machine::PathFacts facts;
     QString longForm;
-    QString shortForm;
     // The forms as LongPathOf and ShortPathOf give them: RuntimeError 53 when not there.
     QString longPath() const;
     QString shortPath() const;

@@ -1,7 +1,7 @@
 #pragma once
 // The folder index behind the path questions: while a FolderIndexPass lives, the names of the
-// folders below fixed drive roots that a name was looked for in are kept; otherwise every
-// answer is the file system's own at that moment.
+// folders below the roots of fixed drives and RAM disks (not Z:) that a name was looked for in
+// are kept; otherwise every answer is the file system's own at that moment.
 #include <QString>
 
 namespace win::machine::detail {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace win::machine {
 
@@ -65,15 +66,19 @@ struct PathFacts {
     long modifiedNsecs = 0;
 };
 PathFacts inspect(const QString& windowsPath);
+// The names of a Windows path between its backslashes, added to `names` as Windows takes
+// them: empty names and "." are passed over, ".." takes the last name away (none above the
+// root).
+void appendPathNames(QStringList& names, const QString& path);
 // The Windows name of an existing entry as it is spelled on the disk (see toWindowsPath);
 // empty when the entry is not there. `facts`, when given, receives what the same look found.
 QString existingWindowsPath(const QString& windowsPath, PathFacts* facts = nullptr);
 
-// The folder index of the setup's copy: while a pass lives, the names of each folder below a
-// fixed drive root that a name was looked for in are kept, and kept current from the kernel's
-// reports of every change to them, so a copy into a folder of many files reads the folder
-// once. The last pass to end drops them all. Every look at an entry, and outside a pass every
-// answer, is the file system's own at that moment. Passes may nest.
+// The folder index of the setup's copy: while a pass lives, the names of each folder below the
+// root of a fixed drive or RAM disk (not Z:) that a name was looked for in are kept, and kept
+// current from the kernel's reports of every change to them, so a copy into a folder of many
+// files reads the folder once. The last pass to end drops them all. Every look at an entry,
+// and outside a pass every answer, is the file system's own at that moment. Passes may nest.
 class FolderIndexPass {
 public:
     FolderIndexPass();

@@ -236,16 +236,7 @@ Resolved resolve(const QString& windowsPath, bool withComponents = false) {
     const QString top = keptRoot(d);
 
     QStringList components = base;
-    for (const QString& part : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (!components.isEmpty())
-                components.removeLast();
-            continue;
-        }
-        components.append(part);
-    }
+    appendPathNames(components, path);
 
     // The whole path as spelled is the common case: one look. Else the deepest folder that
     // exists as spelled, and below it one reading of each folder a name must be found in.
@@ -428,6 +419,19 @@ void detail::forgetCurrentDirectories() {
     QMutexLocker lock(&s.mutex);
     s.drive = QLatin1Char('C');
     s.directories.clear();
+}
+
+void appendPathNames(QStringList& names, const QString& path) {
+    for (const QString& name : path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            if (!names.isEmpty())
+                names.removeLast();
+            continue;
+        }
+        names.append(name);
+    }
 }
 
 QString toLinuxPath(const QString& windowsPath) {

@@ -71,13 +71,6 @@ bool older(const VS_FIXEDFILEINFO& a, const VS_FIXEDFILEINFO& b) {
 } // namespace
 
 unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
-                              const QString& srcDir, const QString& destDir, const QString& curDir,
-                              QString* tmpFile, unsigned tmpFileLength) {
-    return VerInstallFileA(flags, srcName, destName, srcDir, destDir, curDir, tmpFile,
-                           tmpFileLength, KnownFiles());
-}
-
-unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
                               const QString& srcDir, const QString& destDir,
                               const QString& /*curDir*/, QString* tmpFile, unsigned tmpFileLength,
                               const KnownFiles& known) {

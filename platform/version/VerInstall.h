@@ -30,15 +30,6 @@ inline constexpr unsigned long VIF_CANNOTREADSRC = 0x10000;
 inline constexpr unsigned long VIF_CANNOTREADDST = 0x20000;
 inline constexpr unsigned long VIF_BUFFTOOSMALL = 0x40000;
 
-// Installs srcDir\srcName as destDir\destName (Windows paths; the folders with or without a
-// trailing backslash). 0 when installed. VIF_SRCOLD when both files carry a version record and
-// the one in place is newer (unless VIFF_FORCEINSTALL). A destination without its owner's
-// write permission is VIF_WRITEPROT. When a temporary file is left behind, VIF_TEMPFILE is set
-// and tmpFile holds its name (relative to destDir). The source keeps its modification time.
-unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
-                              const QString& srcDir, const QString& destDir, const QString& curDir,
-                              QString* tmpFile, unsigned tmpFileLength);
-
 // A file's version record as a caller read it: `present` false when the file has none.
 struct KnownVersion {
     bool read = false;
@@ -54,9 +45,16 @@ struct KnownFiles {
     KnownVersion sourceVersion;
     KnownVersion destVersion;
 };
+
+// Installs srcDir\srcName as destDir\destName (Windows paths; the folders with or without a
+// trailing backslash). 0 when installed. VIF_SRCOLD when both files carry a version record and
+// the one in place is newer (unless VIFF_FORCEINSTALL). A destination without its owner's
+// write permission is VIF_WRITEPROT. When a temporary file is left behind, VIF_TEMPFILE is set
+// and tmpFile holds its name (relative to destDir). The source keeps its modification time.
 unsigned long VerInstallFileA(unsigned long flags, const QString& srcName, const QString& destName,
                               const QString& srcDir, const QString& destDir, const QString& curDir,
-                              QString* tmpFile, unsigned tmpFileLength, const KnownFiles& known);
+                              QString* tmpFile, unsigned tmpFileLength,
+                              const KnownFiles& known = KnownFiles());
 
 // Flushes to the disk, once each, the folders files were installed into since the last call,
 // so the names they were given stand after a power cut. False when one could not be flushed.

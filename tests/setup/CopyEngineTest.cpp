@@ -203,6 +203,26 @@ TEST_F(CopyEngine, ATargetMadeReadOnlyDuringTheOverwriteWarningIsReportedWritePr
     EXPECT_TRUE(logText().contains(q("ABORT\t1\tPrivateFile\t\"C:\\KV\\A\"\n")));
 }
 
+// The target's folder, taken away while the warning waits, is made again for the copy.
+TEST_F(CopyEngine, AFolderRemovedDuringTheOverwriteWarningIsMadeAgain) {
+    source("A", "new");
+    writeFile(c + q("/KV/A"), "old");
+    setModified(c + q("/KV/A"), QDateTime(QDate(1995, 1, 1), QTime(0, 0)));
+    list("File1=1,,A,A,,,,1/1/96,3\n");
+    vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
+        machine.boxes.push_back(call);
+        if (machine.boxes.size() == 1) { // "Cancel setup?": no, and the folder goes meanwhile
+            QDir(c + q("/KV")).removeRecursively();
+            return vb::vbNo;
+        }
+        return vb::vbYes; // "Are you sure you want to continue?"
+    });
+    CopySectionFiles(q("Files"));
+    EXPECT_EQ(machine.boxes.size(), 2u);
+    EXPECT_EQ(kvtest::readAll(c + q("/KV/A")), QByteArray("new"));
+    EXPECT_TRUE(logText().contains(q("COMMIT\t1\tPrivateFile\t\"C:\\KV\\A\"\n")));
+}
+
 TEST_F(CopyEngine, ASplitFileIsJoinedAndInstalledUnderItsFirstLine) {
     source("BIG.1", "one-");
     source("BIG.2", "two-");
