@@ -34,9 +34,11 @@ protected:
         QFile::copy(Source + q("/SETUP.LST"), c + q("/WINDOWS/SETUP.LST"));
         writeFile(c + q("/WINDOWS/ST.LOG"), "");
         // The removal program after a failure is the bootstrap's: this one records its
-        // command line.
+        // command line, whole under its name, since the test reads it once it is there.
         writeFile(c + q("/WINDOWS/ST6UNST.EXE"),
-                  ("#!/bin/sh\necho \"$*\" > '" + recorded() + "'\n").toUtf8());
+                  ("#!/bin/sh\necho \"$*\" > '" + recorded() + ".part' && mv '" + recorded() +
+                   ".part' '" + recorded() + "'\n")
+                      .toUtf8());
         QFile::setPermissions(c + q("/WINDOWS/ST6UNST.EXE"), QFileDevice::ReadOwner |
                                                                  QFileDevice::WriteOwner |
                                                                  QFileDevice::ExeOwner);
