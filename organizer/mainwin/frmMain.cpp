@@ -66,13 +66,8 @@ const char* const NavigatorImages[] = {"nav-general.svg", "nav-current.svg", "na
 void showOrFocus(forms::Form* window) {
     if (!window)
         return;
-    if (!window->isVisible()) {
-        window->show();
-        window->repaint();
-    } else {
-        window->raise();
-        window->activateWindow();
-    }
+    window->Show();
+    window->repaint();
 }
 
 // What the window's mouse pointer over it does: makes it the active window.
@@ -484,12 +479,7 @@ void frmMain::SHOptions_Click() {
 // Shown already, the dialog comes forward as it is.
 void frmMain::showOptions(int modal) {
     frmOptions& options = OptionsForm();
-    if (options.isVisible()) {
-        options.raise();
-        options.activateWindow();
-        return;
-    }
-    options.Show(modal);
+    options.Show(options.isVisible() ? vbModeless : modal);
 }
 
 void frmMain::showAddressBook() {
@@ -503,10 +493,7 @@ void frmMain::showAddressBook() {
 void frmMain::openOnPage(Workspace which, std::int16_t page) {
     StartPage = page;
     ShowProgress();
-    if (forms::Form* window = workspaceWindow(which)) {
-        window->Show();
-        window->repaint();
-    }
+    showOrFocus(workspaceWindow(which));
     HideProgress();
 }
 

@@ -55,16 +55,33 @@ QPointer<Form>& activeForm() {
     return form;
 }
 
-// The window the code showed last: the one to become active, as it would at once on Windows.
-QPointer<Form>& shownLast() {
-    static QPointer<Form> form;
-    return form;
+// The window asked last to come to the front: one the code showed or showed again, or the one
+// a box belonged to once the box has gone. The desktop takes such requests once the windows
+// are there, which need not be in the order they were made: only the last one counts, as on
+// Windows, where each takes effect at once.
+QPointer<QWidget>& askedForward() {
+    static QPointer<QWidget> window;
+    return window;
 }
 
 } // namespace
 
 Form* ActiveForm() {
     return activeForm();
+}
+
+void ActivateAgain(QWidget* window) {
+    if (!window)
+        return;
+    askedForward() = window;
+    const QPointer<QWidget> again(window);
+    QTimer::singleShot(0, window, [again] {
+        if (!again || askedForward().data() != again.data() || !again->isVisible() ||
+            QApplication::activeModalWidget())
+            return;
+        again->raise();
+        again->activateWindow();
+    });
 }
 
 Form::Form(const QString& name, const QString& windowClass, QWidget* parent)
@@ -287,7 +304,7 @@ void Form::Show(int modal) {
     const QPointer<Form> alive(this);
     if (modal == vbModeless) {
         if (isVisible()) {
-            shownLast() = this;
+            askedForward() = this;
             raise();
             activateWindow();
         } else {
@@ -385,12 +402,11 @@ void Form::setVisible(bool visible) {
         win::publishWindowList();
         reportResize(); // a window loaded again shows as new
         // A window that comes on screen is the one the user works in, whatever the desktop
-        // does with new windows. The desktop takes the request once the window is there, which
-        // need not be in the order the windows were shown: only the one shown last asks.
+        // does with new windows.
         if (alive && !wasVisible) {
-            shownLast() = this;
+            askedForward() = this;
             QTimer::singleShot(0, this, [this] {
-                if (shownLast() == this && isVisible())
+                if (askedForward().data() == this && isVisible())
                     activateWindow();
             });
         }

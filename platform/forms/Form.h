@@ -231,4 +231,10 @@ private:
 // so while another program or a box is in front. Null when none is.
 Form* ActiveForm();
 
+// Makes `window` active again, with the keyboard on the control that has its focus, once the
+// statements now running have run: the owner of a box that has gone (ModalOwner.h). Nothing
+// happens if by then the window is hidden, a box is open, or the code has shown a window or
+// brought one forward, which stays in front.
+void ActivateAgain(QWidget* window);
+
 } // namespace forms

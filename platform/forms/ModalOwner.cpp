@@ -3,7 +3,6 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWindow>
 
 namespace forms {
@@ -64,19 +63,11 @@ ModalOwner::~ModalOwner() {
     // counts the box as holding the keyboard.
     if (m_box && !m_box->isVisible())
         m_box->setTransientParent(nullptr);
-    if (!m_window)
-        return;
     // Once the statements after the box have run: they may hide or unload the window, and
-    // then the program's own rules say where the user goes on, or give the focus to another
-    // of its controls, which the window then takes back with it. Another box opened meanwhile
-    // gives the window back itself when it goes.
-    const QPointer<QWidget> window = m_window;
-    QTimer::singleShot(0, window, [window] {
-        if (!window || !window->isVisible() || QApplication::activeModalWidget())
-            return;
-        window->raise();
-        window->activateWindow();
-    });
+    // then the program's own rules say where the user goes on, bring another window forward,
+    // or give the focus to another of its controls, which the window then takes back with it.
+    // Another box opened meanwhile gives the window back itself when it goes.
+    ActivateAgain(m_window);
 }
 
 void ModalOwner::standAbove(QWidget& box) {

@@ -5,7 +5,8 @@
 // it meanwhile), as Windows activates the owner of a box or a dialog, whatever the desktop
 // picks by itself. That happens once the statements after the box have run; if they (or the
 // code during the box) have hidden or unloaded the window, nothing is activated here: the
-// program's own rules say where the user goes on.
+// program's own rules say where the user goes on. A window they show or bring forward stays
+// in front.
 //     const forms::ModalOwner owner;       // before the box is made
 //     QMessageBox box(owner.window());     // ... box.exec();
 #include <QPointer>

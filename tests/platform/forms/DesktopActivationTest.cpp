@@ -171,6 +171,44 @@ TEST_F(DesktopTest, TheFocusTheCodeGivesAfterTheBoxStays) {
     EXPECT_EQ(QApplication::focusWidget(), w.code.editor());
 }
 
+// Where the code brings another window forward after the box, that window stays in front,
+// whether it was on screen already or comes on screen then, and the user's next key goes to it.
+TEST_F(DesktopTest, AWindowTheCodeBringsForwardAfterTheBoxStaysInFront) {
+    forms::Form summary(QStringLiteral("frmSummary"), WindowClass);
+    summary.setShowInTaskbar(false);
+    summary.Move(4500, 600, 4500, 3000);
+    forms::CommandButton close(&summary, 120, 120, 1215, 375, QStringLiteral("&Close"));
+    const struct {
+        const char* how;
+        forms::Form& window;
+        forms::CommandButton& button;
+    } cases[] = {{"on screen already", w.main, w.mainButton}, {"coming on screen", summary, close}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(waitUntil([&] { return isActive(w.workspace); }));
+        w.catalog.setText(QString());
+        w.catalog.SetFocus();
+        w.onLetter = [&] {
+            vb::MsgBox(QStringLiteral("Credit requirements are not entered."), vb::vbInformation,
+                       QStringLiteral("Warning..."));
+            c.window.Show();
+        };
+        int keys = 0;
+        c.button.onKeyPress = [&](int&) { ++keys; };
+        const Once answer([] { return boxInFront() != nullptr; },
+                          [] { userKey(QStringLiteral("Return")); });
+        userType(QStringLiteral("a"));
+        ASSERT_TRUE(waitUntil([&] { return answer.ran() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(waitUntil([&] { return isActive(c.window); })) << kvtest::whoIsActive();
+        // The user's next key goes to the window brought forward, not back to the workspace.
+        userType(QStringLiteral("7"));
+        EXPECT_TRUE(waitUntil([&] { return keys == 1; })) << kvtest::whoIsActive();
+        EXPECT_TRUE(w.catalog.Text().isEmpty()) << w.catalog.Text().toStdString();
+        c.button.onKeyPress = {};
+        w.workspace.Show();
+    }
+}
+
 // A window the code has hidden meanwhile is not brought back: the desktop's next window
 // takes the keyboard, here the main window.
 TEST_F(DesktopTest, AWindowHiddenDuringTheBoxStaysHidden) {

@@ -22,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 
@@ -193,6 +194,43 @@ TEST_F(OrganizerOnTheDesktop, TheSheetAndTheSummaryAreBackAfterTheirBoxes) {
     ASSERT_TRUE(waitUntil([&] { return summary.btnRemove.isEnabled(); }));
     expectBackAfterBox(summary, summary.btnRemove, [&] { userClick(summary.btnRemove); },
                        q("Return"));
+}
+
+// e. The Summary open already and chosen again from the navigator: the box that warns of the
+// credits not set belongs to the main window, and then the Summary comes forward as the
+// navigator asks, with the user's next key.
+TEST_F(OrganizerOnTheDesktop, TheSummaryChosenAgainComesForwardAfterTheMainWindowsBox) {
+    setting(q("\\School Data"), "R_Core", "0"); // read again as the Summary loads
+    kv::SchoolData.R_Core = 0;
+    const auto chooseSummary = [&] {
+        const Once answer([] { return boxInFront() != nullptr; }, [] { userKey(q("Return")); });
+        userClick(main().lblNavigator[2]);
+        ASSERT_TRUE(waitUntil([&] { return answer.ran() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(waitUntil([] {
+            return kv::SummaryForm.loaded() && isActive(*kv::SummaryForm.loaded());
+        })) << kvtest::whoIsActive();
+    };
+    chooseSummary(); // opens it
+    // Beside the main window, which the user clicks into again.
+    kv::frmSummary& summary = kv::SummaryForm();
+    summary.Move(main().Left() + main().Width() + 300, main().Top());
+    userClick(main(), QPoint(4, 4));
+    ASSERT_TRUE(waitUntil([] { return isActive(main()); }));
+    chooseSummary(); // brings it forward
+    // Where the next key lands.
+    struct KeyWatch : QObject {
+        KeyWatch() { qApp->installEventFilter(this); }
+        ~KeyWatch() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && receiver->isWidgetType() && !landedIn)
+                landedIn = static_cast<QWidget*>(receiver)->window();
+            return false;
+        }
+        QPointer<QWidget> landedIn;
+    } keys;
+    userKey(q("shift"));
+    ASSERT_TRUE(waitUntil([&] { return keys.landedIn != nullptr; }));
+    EXPECT_EQ(keys.landedIn.data(), &summary) << kvtest::whoIsActive();
 }
 
 } // namespace
