@@ -176,51 +176,61 @@ TEST_F(CopyEngine, ACopyKeepsItsSourcesDateAndPermissionsAndIsWritableByItsOwner
 }
 
 // The copy hands what it learnt of a target from step to step, but not past a question to the
-// user: whatever happened to the target meanwhile decides.
-TEST_F(CopyEngine, ATargetMadeReadOnlyDuringTheOverwriteWarningIsReportedWriteProtected) {
-    source("A", "new");
-    writeFile(c + q("/KV/A"), "old");
-    setModified(c + q("/KV/A"), QDateTime(QDate(1995, 1, 1), QTime(0, 0)));
-    list("File1=1,,A,A,,,,1/1/96,3\n");
-    vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
-        machine.boxes.push_back(call);
-        switch (machine.boxes.size()) {
-        case 1: // "Cancel setup?": no; another program makes the target read-only meanwhile
-            QFile::setPermissions(c + q("/KV/A"), QFileDevice::ReadOwner);
-            return vb::vbNo;
-        case 2: // "Are you sure you want to continue?"
-            return vb::vbYes;
-        case 3: // the copy error: ignore it
-            return vb::vbIgnore;
-        default: // and skip the file
-            return vb::vbYes;
+// user: whatever happened to the target or its folder while the overwrite warning waited
+// decides.
+TEST_F(CopyEngine, WhatChangesDuringTheOverwriteWarningDecides) {
+    const struct {
+        const char* change;
+        void (*made)(const QString& c);
+        std::vector<int> answers; // to the boxes after "Cancel setup?"
+        std::size_t boxes;
+        const char* content; // of the target afterwards
+        const char* logged;
+        int errorBox = -1; // the copy error's box, reported write-protected
+    } cases[] = {
+        // Continue, ignore the copy error and skip the file.
+        {"the target made read-only",
+         [](const QString& c) { QFile::setPermissions(c + q("/KV/A"), QFileDevice::ReadOwner); },
+         {vb::vbYes, vb::vbIgnore, vb::vbYes},
+         4,
+         "old",
+         "ABORT\t1\tPrivateFile\t\"C:\\KV\\A\"\n",
+         2},
+        {"the folder removed",
+         [](const QString& c) { QDir(c + q("/KV")).removeRecursively(); },
+         {vb::vbYes},
+         2,
+         "new",
+         "COMMIT\t1\tPrivateFile\t\"C:\\KV\\A\"\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.change);
+        machine.boxes.clear();
+        OverwriteWarned = false; // each case is a setup of its own: warned once each
+        QDir(c + q("/KV")).removeRecursively();
+        source("A", "new");
+        writeFile(c + q("/KV/A"), "old");
+        setModified(c + q("/KV/A"), QDateTime(QDate(1995, 1, 1), QTime(0, 0)));
+        list("File1=1,,A,A,,,,1/1/96,3\n");
+        vb::setMsgBoxResponder([&](const vb::MsgBoxCall& call) {
+            machine.boxes.push_back(call);
+            const std::size_t n = machine.boxes.size();
+            if (n == 1) { // "Cancel setup?": no, and another program changes things meanwhile
+                k.made(c);
+                return vb::vbNo;
+            }
+            return n - 2 < k.answers.size() ? k.answers[n - 2] : vb::vbYes;
+        });
+        const qsizetype logged = logText().count(q(k.logged));
+        CopySectionFiles(q("Files"));
+        ASSERT_EQ(machine.boxes.size(), k.boxes);
+        if (k.errorBox >= 0) {
+            EXPECT_EQ(machine.boxes[std::size_t(k.errorBox)].prompt,
+                      q("C:\\KV\\A\n\n") + LoadResText(432));
         }
-    });
-    CopySectionFiles(q("Files"));
-    ASSERT_EQ(machine.boxes.size(), 4u);
-    EXPECT_EQ(machine.boxes[2].prompt, q("C:\\KV\\A\n\n") + LoadResText(432));
-    EXPECT_EQ(kvtest::readAll(c + q("/KV/A")), QByteArray("old"));
-    EXPECT_TRUE(logText().contains(q("ABORT\t1\tPrivateFile\t\"C:\\KV\\A\"\n")));
-}
-
-// The target's folder, taken away while the warning waits, is made again for the copy.
-TEST_F(CopyEngine, AFolderRemovedDuringTheOverwriteWarningIsMadeAgain) {
-    source("A", "new");
-    writeFile(c + q("/KV/A"), "old");
-    setModified(c + q("/KV/A"), QDateTime(QDate(1995, 1, 1), QTime(0, 0)));
-    list("File1=1,,A,A,,,,1/1/96,3\n");
-    vb::setMsgBoxResponder([this](const vb::MsgBoxCall& call) {
-        machine.boxes.push_back(call);
-        if (machine.boxes.size() == 1) { // "Cancel setup?": no, and the folder goes meanwhile
-            QDir(c + q("/KV")).removeRecursively();
-            return vb::vbNo;
-        }
-        return vb::vbYes; // "Are you sure you want to continue?"
-    });
-    CopySectionFiles(q("Files"));
-    EXPECT_EQ(machine.boxes.size(), 2u);
-    EXPECT_EQ(kvtest::readAll(c + q("/KV/A")), QByteArray("new"));
-    EXPECT_TRUE(logText().contains(q("COMMIT\t1\tPrivateFile\t\"C:\\KV\\A\"\n")));
+        EXPECT_EQ(kvtest::readAll(c + q("/KV/A")), QByteArray(k.content));
+        EXPECT_EQ(logText().count(q(k.logged)), logged + 1);
+    }
 }
 
 TEST_F(CopyEngine, ASplitFileIsJoinedAndInstalledUnderItsFirstLine) {
